@@ -1,0 +1,3 @@
+#include "commandhistory.h"
+
+CommandHistory::CommandHistory(QObject *parent) : QObject(parent) {}

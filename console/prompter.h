@@ -1,0 +1,2 @@
+#pragma once
+// Message boxes, input dialogs and file dialogs go through one replaceable object.

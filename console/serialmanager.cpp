@@ -1,0 +1,3 @@
+#include "serialmanager.h"
+
+SerialManager::SerialManager(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "terminalwidget.h"
+
+TerminalWidget::TerminalWidget(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include "switchpanelwidget.h"
+
+SwitchPanelWidget::SwitchPanelWidget(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,53 @@
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace kestrune::testkit {
+
+QString isolateUserFolders()
+{
+    // Deliberately leaked: the folder must outlive every test function and static object.
+    static QTemporaryDir *home = nullptr;
+    if (!home) {
+        home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kestrune-test-XXXXXX"));
+        const QString root = home->path();
+        const struct { const char *var; const char *sub; } dirs[] = {
+            { "HOME", "" },
+            { "XDG_CONFIG_HOME", "/.config" },
+            { "XDG_DATA_HOME", "/.local/share" },
+            { "XDG_CACHE_HOME", "/.cache" },
+            { "XDG_STATE_HOME", "/.local/state" },
+        };
+        for (const auto &d : dirs) {
+            const QString path = root + QLatin1String(d.sub);
+            QDir().mkpath(path);
+            qputenv(d.var, path.toLocal8Bit());
+        }
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+            && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return home->path();
+}
+
+void setProgramIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("tn-drovane-tool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.6.0"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Talnor Systems"));
+}
+
+QString testsDir()
+{
+    const QByteArray env = qgetenv("KESTRUNE_TESTS_DIR");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QStringLiteral(KESTRUNE_SOURCE_DIR "/tests");
+}
+
+} // namespace kestrune::testkit
