@@ -1,10 +1,109 @@
 #pragma once
+// SerialManager: the program's one link to the switch console port. Bytes go out and come
+// in exactly as given; the manager turns port failures and a vanished device into texts.
 
+#include <QByteArray>
 #include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+class QTimer;
+
+// Rules of the link that need no open port, kept apart so they can be checked on their own.
+namespace SerialLink {
+
+inline constexpr int PresenceIntervalMs = 2000;
+inline constexpr int BreakDurationMs = 250;
+
+// Texts the link reports itself (the others are the serial library's own).
+QString portNotOpenText();          // "Port not open"
+QString deviceDisconnectedText();   // "Device disconnected"
+QString permissionHintText();       // the dialout hint shown for a permission failure
+
+// A non-empty name that does not start with "/dev/" (case-sensitive) gets it put in front.
+QString prefixedPortName(const QString &name);
+
+// The device node a port name stands for, as the serial library resolves it
+// ("ttyUSB0" -> "/dev/ttyUSB0", "pts/3" -> "/dev/pts/3", an absolute path unchanged).
+QString systemLocation(const QString &portName);
+
+// "N", "E", "O", "S", "M", or "?" for any other value.
+QString parityLetter(QSerialPort::Parity parity);
+
+// What one error code of the port does to the link.
+struct ErrorReaction
+{
+    bool report = false;      // errorOccurred is emitted
+    bool closesPort = false;  // the port is closed and disconnected() emitted first
+    QString message;          // text of errorOccurred
+};
+ErrorReaction reactionTo(QSerialPort::SerialPortError error, const QString &portErrorText);
+
+// True when the opened device has gone: its node no longer exists, or its descriptor
+// reports a hang-up (the far end of a pty closed, an adapter pulled).
+bool isHungUp(qintptr handle, const QString &location);
+
+} // namespace SerialLink
 
 class SerialManager : public QObject
 {
     Q_OBJECT
 public:
     explicit SerialManager(QObject *parent = nullptr);
+    ~SerialManager() override;
+
+    // Member names as the rest of the program calls them; they hide QObject's static
+    // connect/disconnect inside this class only.
+    bool connect();
+    void disconnect();
+    bool isConnected() const;
+
+    QString portName() const;
+    void setPortName(const QString &name);
+
+    void setBaudRate(int rate);
+    int baudRate() const;
+    void setDataBits(QSerialPort::DataBits bits);
+    QSerialPort::DataBits dataBits() const;
+    void setParity(QSerialPort::Parity parity);
+    QSerialPort::Parity parity() const;
+    void setStopBits(QSerialPort::StopBits bits);
+    QSerialPort::StopBits stopBits() const;
+    void setFlowControl(QSerialPort::FlowControl flow);
+    QSerialPort::FlowControl flowControl() const;
+    QString parityString() const;
+
+    qint64 write(const QByteArray &data);
+    qint64 write(const QString &text);
+    void sendBreak();
+
+    QString lastError() const;
+
+signals:
+    void connected();
+    void disconnected();
+    void dataReceived(const QByteArray &data);
+    void errorOccurred(const QString &message);
+
+private slots:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void checkPortAvailability();
+
+private:
+    // Closes the port because the device is gone or failed: timer stopped, port closed,
+    // disconnected() and then errorOccurred(message). Runs on the next event-loop turn when
+    // called from inside the port's own signal, where closing would pull the read buffer
+    // from under the serial library.
+    void scheduleLoss(const QString &message);
+    void completeLoss(quint64 generation, const QString &message);
+    void closeLinkQuietly();
+
+    QSerialPort *serialPort = nullptr;
+    QTimer *presenceTimer = nullptr;
+    QString lastErrorText;
+
+    QString openedLocation;       // device node the open port came from
+    quint64 openGeneration = 0;   // bumped on every open and close; stale loss steps see it
+    bool lossPending = false;     // a loss is scheduled; the port's further errors are its echo
 };
