@@ -1,1 +1,90 @@
 #include "prompter.h"
+
+namespace {
+Prompter *installed = nullptr;
+}
+
+Prompter::~Prompter() = default;
+
+Prompter &Prompter::instance()
+{
+    static Prompter builtIn;
+    return installed ? *installed : builtIn;
+}
+
+Prompter *Prompter::setInstance(Prompter *prompter)
+{
+    Prompter *previous = installed;
+    installed = prompter;
+    return previous;
+}
+
+QMessageBox::StandardButton Prompter::information(QWidget *parent, const QString &title,
+                                                  const QString &text,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::information(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompter::warning(QWidget *parent, const QString &title,
+                                              const QString &text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompter::critical(QWidget *parent, const QString &title,
+                                               const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &title,
+                                               const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
+QString Prompter::getText(QWidget *parent, const QString &title, const QString &label,
+                          QLineEdit::EchoMode echo, const QString &text, bool *ok)
+{
+    return QInputDialog::getText(parent, title, label, echo, text, ok);
+}
+
+QString Prompter::getItem(QWidget *parent, const QString &title, const QString &label,
+                          const QStringList &items, int current, bool editable, bool *ok)
+{
+    return QInputDialog::getItem(parent, title, label, items, current, editable, ok);
+}
+
+int Prompter::getInt(QWidget *parent, const QString &title, const QString &label, int value,
+                     int minValue, int maxValue, int step, bool *ok)
+{
+    return QInputDialog::getInt(parent, title, label, value, minValue, maxValue, step, ok);
+}
+
+QString Prompter::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                  const QString &filter, QString *selectedFilter,
+                                  QFileDialog::Options options)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter, options);
+}
+
+QString Prompter::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                  const QString &filter, QString *selectedFilter,
+                                  QFileDialog::Options options)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options);
+}
+
+QString Prompter::getExistingDirectory(QWidget *parent, const QString &caption,
+                                       const QString &dir, QFileDialog::Options options)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir, options);
+}
