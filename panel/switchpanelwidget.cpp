@@ -1,3 +1,318 @@
 #include "switchpanelwidget.h"
 
-SwitchPanelWidget::SwitchPanelWidget(QWidget *parent) : QWidget(parent) {}
+#include "panel/paneltext.h"
+#include "panel/portwidget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kConnectorGroupStyle =
+    "QGroupBox {   border: 2px solid #555555; border-radius: 8px;   margin-bottom: 18px; "
+    "padding: 6px;   background-color: #1a1a2a; } QGroupBox::title {   subcontrol-origin: "
+    "margin; subcontrol-position: bottom center;   padding: 0 8px;   font-weight: bold; "
+    "font-size: 12px; color: #00bceb; }";
+
+QLabel *styledLabel(const QString &text, const char *style, QWidget *parent = nullptr)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QString::fromLatin1(style));
+    return label;
+}
+
+// Value labels show switch-supplied text, which must never render as markup.
+QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, const char *style)
+{
+    grid->addWidget(new QLabel(caption), row, 0);
+    auto *label = new QLabel(QStringLiteral("-"));
+    label->setTextFormat(Qt::PlainText);
+    if (style)
+        label->setStyleSheet(QString::fromLatin1(style));
+    grid->addWidget(label, row, 1);
+    return label;
+}
+
+QGroupBox *connectorGroup(const QString &title, const QString &objectName)
+{
+    auto *group = new QGroupBox(title);
+    group->setObjectName(objectName);
+    group->setStyleSheet(QString::fromLatin1(kConnectorGroupStyle));
+    return group;
+}
+
+void applyReading(QLabel *label, const PanelReading &r)
+{
+    label->setText(r.text);
+    label->setStyleSheet(r.styleSheet);
+}
+
+} // namespace
+
+SwitchPanelWidget::SwitchPanelWidget(QWidget *parent) : QWidget(parent)
+{
+    pollTimer = new QTimer(this);
+    setupUi();
+    createPortWidgets();
+    connect(pollTimer, &QTimer::timeout, this, &SwitchPanelWidget::onPollTimer);
+    info = SwitchInfo();
+    updateSwitchInfoDisplay();
+}
+
+PortConfig SwitchPanelWidget::portConfig(int portNumber) const
+{
+    return portConfigs.value(portNumber, PortConfig());
+}
+
+void SwitchPanelWidget::setPortConfig(int portNumber, const PortConfig &config)
+{
+    portConfigs[portNumber] = config;
+    if (PortWidget *tile = portWidgets.value(portNumber))
+        tile->setConfig(config);
+}
+
+void SwitchPanelWidget::updatePortStatus(int portNumber, PortStatus status)
+{
+    auto it = portConfigs.find(portNumber);
+    if (it != portConfigs.end())
+        it->status = status;
+    if (PortWidget *tile = portWidgets.value(portNumber))
+        tile->setStatus(status);
+}
+
+void SwitchPanelWidget::setSwitchInfo(const SwitchInfo &switchInfo)
+{
+    info = switchInfo;
+    updateSwitchInfoDisplay();
+}
+
+void SwitchPanelWidget::setPollingEnabled(bool enabled)
+{
+    if (enabled)
+        pollTimer->start(2000);
+    else
+        pollTimer->stop();
+}
+
+void SwitchPanelWidget::setRefreshEnabled(bool enabled)
+{
+    setPollingEnabled(enabled);
+}
+
+void SwitchPanelWidget::onPollTimer()
+{
+    emit refreshRequested();
+}
+
+void SwitchPanelWidget::setupUi()
+{
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setSpacing(10);
+
+    auto *chassis = new QFrame;
+    chassis->setObjectName(QStringLiteral("chassisFrame"));
+    chassis->setFrameStyle(QFrame::Box | QFrame::Raised);
+    chassis->setStyleSheet(QStringLiteral(
+        "QFrame#chassisFrame {   background: qlineargradient(x1:0, y1:0, x2:0, y2:1,     "
+        "stop:0 #3a3a4a, stop:0.5 #2a2a3a, stop:1 #1a1a2a);   border: 2px solid #555;   "
+        "border-radius: 8px; }"));
+    auto *chassisLayout = new QVBoxLayout(chassis);
+
+    // Header row.
+    auto *header = new QHBoxLayout;
+    auto *brand = new QFrame;
+    brand->setStyleSheet(QStringLiteral("QFrame {   background: transparent;   border: none; }"));
+    auto *brandLayout = new QHBoxLayout(brand);
+    brandLayout->setContentsMargins(0, 0, 0, 0);
+    brandLayout->setSpacing(12);
+    brandLayout->addWidget(styledLabel(
+        QStringLiteral("CISCO"),
+        "font-size: 18px; font-weight: bold; color: #00bceb; font-family: 'Arial Black', Arial, "
+        "sans-serif; letter-spacing: 2px;"));
+    auto *brandLine = new QFrame;
+    brandLine->setFrameShape(QFrame::VLine);
+    brandLine->setStyleSheet(QStringLiteral("background-color: #555; max-width: 2px;"));
+    brandLine->setFixedWidth(2);
+    brandLayout->addWidget(brandLine);
+    auto *icon = new QLabel;
+    icon->setPixmap(QPixmap(QStringLiteral(":/images/drovane-icon.png"))
+                        .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    brandLayout->addWidget(icon);
+    brandLayout->addWidget(styledLabel(
+        QStringLiteral("Drovane"),
+        "font-size: 16px; font-weight: bold; color: #ffffff; font-family: 'Arial', sans-serif;"));
+    header->addWidget(brand);
+    header->addSpacing(15);
+    header->addWidget(styledLabel(QStringLiteral("Catalyst IE3300-24T2S Rugged Series"),
+                                  "font-size: 14px; color: #aaa;"));
+    header->addStretch();
+    header->addWidget(styledLabel(QStringLiteral("SYS"), "color: #888; font-size: 10px;"));
+    auto *sysLed = styledLabel(QStringLiteral("●"), "color: #ff0000; font-size: 16px;");
+    sysLed->setObjectName(QStringLiteral("sysLed"));
+    header->addWidget(sysLed);
+    header->addSpacing(15);
+    refreshButton = new QPushButton(QStringLiteral("⟳ Refresh Status"));
+    refreshButton->setStyleSheet(QStringLiteral(
+        "QPushButton {   background-color: #00bceb;   color: white;   border: none;   "
+        "border-radius: 4px;   padding: 5px 12px;   font-weight: bold;   font-size: 11px; } "
+        "QPushButton:hover { background-color: #00d4ff; } QPushButton:pressed { "
+        "background-color: #0099cc; }"));
+    refreshButton->setToolTip(QStringLiteral("Refresh switch status and port information (F5)"));
+    connect(refreshButton, &QPushButton::clicked, this, &SwitchPanelWidget::refreshRequested);
+    header->addWidget(refreshButton);
+    chassisLayout->addLayout(header);
+
+    // Port frame with the three connector groups.
+    auto *portPanel = new QFrame;
+    portPanel->setObjectName(QStringLiteral("portPanel"));
+    portPanel->setStyleSheet(QStringLiteral(
+        "QFrame#portPanel { background-color: #1a1a2a; border: 1px solid #444; "
+        "border-radius: 4px; }"));
+    auto *portLayout = new QHBoxLayout(portPanel);
+    portLayout->setContentsMargins(10, 10, 10, 10);
+    portLayout->setSpacing(8);
+    for (const char *name : {"J2", "J3"}) {
+        QGroupBox *group = connectorGroup(QString::fromLatin1(name),
+                                          QString::fromLatin1(name).toLower() + QLatin1String("Group"));
+        auto *grid = new QGridLayout(group);
+        grid->setSpacing(3);
+        grid->setContentsMargins(6, 6, 6, 6);
+        portLayout->addWidget(group);
+    }
+    QGroupBox *j4 = connectorGroup(QStringLiteral("J4"), QStringLiteral("j4Group"));
+    auto *j4Layout = new QHBoxLayout(j4);
+    j4Layout->setSpacing(5);
+    j4Layout->setContentsMargins(6, 6, 6, 6);
+    portLayout->addWidget(j4);
+    auto *conLine = new QFrame;
+    conLine->setFrameShape(QFrame::VLine);
+    conLine->setStyleSheet(QStringLiteral("background-color: #555;"));
+    conLine->setFixedWidth(2);
+    portLayout->addWidget(conLine);
+    portLayout->addWidget(styledLabel(QStringLiteral("CON"), "color: #888; font-size: 9px;"));
+    chassisLayout->addWidget(portPanel);
+
+    // Legend row.
+    auto *legend = new QHBoxLayout;
+    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#00c800"),
+                                       QStringLiteral("Up/Connected")));
+    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#646464"),
+                                       QStringLiteral("Down")));
+    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#ff0000"),
+                                       QStringLiteral("Error")));
+    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#ffa500"),
+                                       QStringLiteral("Disabled")));
+    legend->addWidget(createLegendItem(QStringLiteral("✕"), QStringLiteral("#ff3232"),
+                                       QStringLiteral("Not Connected")));
+    legend->addStretch();
+    legend->addWidget(styledLabel(QStringLiteral("Double-click port to configure"),
+                                  "color: #888; font-size: 10px; border: none; background: transparent;"));
+    chassisLayout->addLayout(legend);
+    mainLayout->addWidget(chassis);
+
+    // Information block.
+    auto *infoRow = new QHBoxLayout;
+    auto makeGroup = [infoRow](const QString &title) {
+        auto *group = new QGroupBox(title);
+        group->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+        infoRow->addWidget(group);
+        return new QGridLayout(group);
+    };
+    QGridLayout *sys = makeGroup(QStringLiteral("System Information"));
+    hostnameLabel = valueLabel(sys, 0, QStringLiteral("Hostname:"), "font-weight: bold; color: #00bceb;");
+    modelLabel = valueLabel(sys, 1, QStringLiteral("Model:"), nullptr);
+    serialLabel = valueLabel(sys, 2, QStringLiteral("Serial:"), nullptr);
+    unitSerialLabel = valueLabel(sys, 3, QStringLiteral("Drovane S/N:"), "font-weight: bold; color: #f39c12;");
+    iosVersionLabel = valueLabel(sys, 4, QStringLiteral("IOS Version:"), nullptr);
+    uptimeLabel = valueLabel(sys, 5, QStringLiteral("Uptime:"), nullptr);
+
+    QGridLayout *net = makeGroup(QStringLiteral("Network Settings"));
+    managementIpLabel = valueLabel(net, 0, QStringLiteral("Management IP:"), "font-weight: bold;");
+    gatewayLabel = valueLabel(net, 1, QStringLiteral("Default Gateway:"), nullptr);
+    wanLabel = valueLabel(net, 2, QStringLiteral("WAN Port:"), "color: #ff6464;");
+    lanLabel = valueLabel(net, 3, QStringLiteral("LAN Ports:"), "color: #64c8ff;");
+
+    QGridLayout *health = makeGroup(QStringLiteral("System Health"));
+    cpuLabel = valueLabel(health, 0, QStringLiteral("CPU Usage:"), nullptr);
+    memoryLabel = valueLabel(health, 1, QStringLiteral("Memory:"), nullptr);
+    temperatureLabel = valueLabel(health, 2, QStringLiteral("Temperature:"), nullptr);
+    powerLabel = valueLabel(health, 3, QStringLiteral("Power:"), nullptr);
+    portsLabel = valueLabel(health, 4, QStringLiteral("Ports:"), nullptr);
+    mainLayout->addLayout(infoRow);
+}
+
+QWidget *SwitchPanelWidget::createLegendItem(const QString &symbol, const QString &color,
+                                             const QString &description)
+{
+    auto *item = new QWidget;
+    item->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    auto *layout = new QHBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    auto *sym = new QLabel(symbol);
+    sym->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 12px; border: none; background: transparent;").arg(color));
+    layout->addWidget(sym);
+    auto *text = new QLabel(description);
+    text->setStyleSheet(
+        QStringLiteral("color: #888; font-size: 10px; border: none; background: transparent;"));
+    layout->addWidget(text);
+    return item;
+}
+
+void SwitchPanelWidget::createPortWidgets()
+{
+    auto *j2 = findChild<QGroupBox *>(QStringLiteral("j2Group"));
+    auto *j3 = findChild<QGroupBox *>(QStringLiteral("j3Group"));
+    auto *j4 = findChild<QGroupBox *>(QStringLiteral("j4Group"));
+    if (!j2 || !j3 || !j4)
+        return;
+    auto *j2Grid = qobject_cast<QGridLayout *>(j2->layout());
+    auto *j3Grid = qobject_cast<QGridLayout *>(j3->layout());
+    auto *j4Row = qobject_cast<QHBoxLayout *>(j4->layout());
+    if (!j2Grid || !j3Grid || !j4Row)
+        return;
+
+    for (int port = 1; port <= kPanelPortCount; ++port) {
+        const PortConfig record = panelPortRecord(port);
+        auto *tile = new PortWidget(port, record.type, this);
+        if (port <= 24) {
+            // Odd ports on the top row, even ports below, as on the faceplate.
+            const int i = (port - 1) % 12;
+            (port <= 12 ? j2Grid : j3Grid)->addWidget(tile, i % 2, i / 2);
+        } else {
+            j4Row->addWidget(tile);
+        }
+        portWidgets.insert(port, tile);
+        portConfigs.insert(port, record);
+        tile->setConfig(record);
+        connect(tile, &PortWidget::clicked, this, &SwitchPanelWidget::portClicked);
+        connect(tile, &PortWidget::doubleClicked, this, &SwitchPanelWidget::portDoubleClicked);
+    }
+}
+
+void SwitchPanelWidget::updateSwitchInfoDisplay()
+{
+    hostnameLabel->setText(textOrNotRead(info.hostname));
+    modelLabel->setText(textOrNotRead(info.model));
+    serialLabel->setText(textOrNotRead(info.serialNumber));
+    unitSerialLabel->setText(textOrNotRead(info.unitSerial));
+    iosVersionLabel->setText(textOrNotRead(info.iosVersion));
+    uptimeLabel->setText(textOrNotRead(info.uptime));
+    managementIpLabel->setText(textOrNotRead(info.managementIp));
+    gatewayLabel->setText(textOrNotRead(info.defaultGateway));
+    applyReading(cpuLabel, cpuReading(info.cpuUsage));
+    applyReading(memoryLabel, memoryReading(info.memoryUsage));
+    applyReading(temperatureLabel, temperatureReading(info.temperature));
+    powerLabel->setText(textOrNotRead(info.powerStatus));
+    portsLabel->setText(QStringLiteral("%1/%2 active").arg(info.activePorts).arg(info.totalPorts));
+    wanLabel->setText(wanPortsText(portConfigs));
+    lanLabel->setText(lanPortsText(portConfigs));
+}

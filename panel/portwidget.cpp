@@ -1,0 +1,177 @@
+#include "portwidget.h"
+
+#include "panel/paneltext.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace {
+
+bool isSfpKind(PortType type)
+{
+    return type == PortType::Sfp || type == PortType::SfpPlus;
+}
+
+} // namespace
+
+PortWidget::PortWidget(int portNumber, PortType portType, QWidget *parent)
+    : QWidget(parent), portNumber(portNumber), portType(portType)
+{
+    if (isSfpKind(portType))
+        setFixedSize(40, 50);
+    else
+        setFixedSize(34, 44);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+
+    config.portNumber = portNumber;
+    config.type = portType;
+    config.status = PortStatus::Unknown;
+    config.speed = 4;
+    config.vlan = QStringLiteral("1");
+    config.mode = QStringLiteral("access");
+    config.isLan = true;
+}
+
+void PortWidget::setStatus(PortStatus status)
+{
+    config.status = status;
+    update();
+}
+
+void PortWidget::setConfig(const PortConfig &newConfig)
+{
+    config = newConfig;
+    update();
+}
+
+QColor PortWidget::statusColor() const
+{
+    switch (config.status) {
+    case PortStatus::Down: return QColor(100, 100, 100);
+    case PortStatus::Up:
+    case PortStatus::Connected: return QColor(0, 200, 0);
+    case PortStatus::Error: return QColor(255, 0, 0);
+    case PortStatus::Disabled: return QColor(255, 165, 0);
+    case PortStatus::Unknown: break;
+    }
+    return QColor(80, 80, 80);
+}
+
+void PortWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked(portNumber);
+    QWidget::mousePressEvent(event);
+}
+
+void PortWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(portNumber);
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void PortWidget::enterEvent(QEnterEvent *event)
+{
+    hovered = true;
+    update();
+    setToolTip(portTooltipHtml(portNumber, config));
+    QWidget::enterEvent(event);
+}
+
+void PortWidget::leaveEvent(QEvent *event)
+{
+    hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void PortWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRect r = rect().adjusted(2, 2, -2, -2);
+    const int cx = (r.left() + r.right()) / 2;
+    const bool sfp = isSfpKind(portType);
+    const int d = sfp ? 10 : 8;
+
+    p.fillRect(r, hovered ? QColor(60, 60, 70) : QColor(40, 40, 50));
+    p.setPen(QPen(QColor(100, 100, 110), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+
+    // Lamp; its brush stays set, so the jack and cage below are filled with it too.
+    const QRect lamp(cx - d / 2, r.top() + 4, d, d);
+    const QColor lampColor = statusColor();
+    if (config.status == PortStatus::Up || config.status == PortStatus::Connected) {
+        QRadialGradient g(lamp.center(), d);
+        g.setColorAt(0, lampColor);
+        g.setColorAt(1, lampColor.darker(200));
+        p.setBrush(g);
+    } else {
+        p.setBrush(lampColor);
+    }
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(lamp);
+
+    QFont f = p.font();
+    f.setPointSize(sfp ? 9 : 7);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    QRect labelRect = r;
+    labelRect.setTop(r.top() + d + 5);
+    p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop,
+               portTileLabel(portNumber, portType, config));
+
+    if (sfp) {
+        f.setPointSize(5);
+        p.setFont(f);
+        QString sub;
+        QColor subColor;
+        if (config.panelLabel.contains(QLatin1String("i-BTN"))) {
+            sub = QStringLiteral("I-BTN");
+            subColor = QColor(255, 200, 50);
+        } else if (config.isWan) {
+            sub = QStringLiteral("WAN");
+            subColor = QColor(255, 100, 100);
+        } else {
+            sub = QStringLiteral("LAN");
+            subColor = QColor(100, 200, 255);
+        }
+        p.setPen(subColor);
+        QRect subRect = r;
+        subRect.setTop(r.bottom() - 10);
+        p.drawText(subRect, Qt::AlignHCenter | Qt::AlignBottom, sub);
+
+        p.setPen(QColor(200, 200, 100));
+        const QRect cage(QPoint(r.left() + 5, r.top() + 25), QPoint(r.right() - 5, r.top() + 32));
+        p.drawRect(cage);
+        const int mid = (cage.left() + cage.right()) / 2;
+        p.drawLine(mid, cage.top(), mid, cage.bottom());
+    } else {
+        p.setPen(QColor(140, 140, 160));
+        const QRect jack(QPoint(r.left() + 3, r.top() + 26), QPoint(r.right() - 3, r.top() + 33));
+        p.drawRect(jack);
+        const int step = (r.right() - 5 - r.left()) / 5;
+        for (int k = 1; k <= 4; ++k) {
+            const int x = jack.left() + k * step;
+            p.drawLine(x, r.top() + 28, x, r.top() + 31);
+        }
+        const int mid = (jack.left() + jack.right()) / 2;
+        p.drawRect(QRect(QPoint(mid - 4, jack.bottom() + 1), QPoint(mid + 3, jack.bottom() + 2)));
+    }
+
+    if (config.notConnected) {
+        p.setOpacity(0.4);
+        p.fillRect(r, QColor(40, 0, 0));
+        p.setOpacity(1.0);
+        p.setPen(QPen(QColor(255, 50, 50), 2));
+        p.drawLine(r.left() + 3, r.top() + 3, r.right() - 3, r.bottom() - 3);
+        p.drawLine(r.right() - 3, r.top() + 3, r.left() + 3, r.bottom() - 3);
+    }
+}
