@@ -1,3 +1,125 @@
 #include "terminalwidget.h"
 
-TerminalWidget::TerminalWidget(QWidget *parent) : QWidget(parent) {}
+#include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+
+QColor paletteColor(int index)
+{
+    return QColor::fromRgb(Ansi::Palette[index]);
+}
+
+} // namespace
+
+const QColor TerminalWidget::s_ansiColors[16] = {
+    paletteColor(0),  paletteColor(1),  paletteColor(2),  paletteColor(3),
+    paletteColor(4),  paletteColor(5),  paletteColor(6),  paletteColor(7),
+    paletteColor(8),  paletteColor(9),  paletteColor(10), paletteColor(11),
+    paletteColor(12), paletteColor(13), paletteColor(14), paletteColor(15),
+};
+
+TerminalWidget::TerminalWidget(QWidget *parent) : QTextEdit(parent)
+{
+    setupStyle();
+}
+
+void TerminalWidget::setupStyle()
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    document()->setMaximumBlockCount(MaxBlockCount);
+
+    QFont font(QStringLiteral("Monospace"), 10);
+    font.setStyleHint(QFont::Monospace);
+    setFont(font);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::All, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    pal.setColor(QPalette::All, QPalette::Text, QColor(0xdc, 0xdc, 0xdc));
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("QTextEdit {  background-color: #1e1e1e;  color: #dcdcdc;  "
+                                 "border: 1px solid #3c3c3c;  selection-background-color: #264f78;}"));
+
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+void TerminalWidget::appendData(const QByteArray &data)
+{
+    m_runs.clear();
+    m_filter.feed(data, m_runs);
+    if (!m_runs.isEmpty()) {
+        // A cursor of our own: the user's cursor and selection stay where they are.
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        QTextCharFormat format;
+        for (const AnsiTextRun &run : std::as_const(m_runs)) {
+            format.setForeground(QColor::fromRgb(run.rgb));
+            format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            cursor.insertText(run.text, format);
+        }
+        cursor.endEditBlock();
+    }
+    scrollToBottom();
+}
+
+void TerminalWidget::appendText(const QString &text, const QColor &color)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(color);
+    format.setFontWeight(QFont::Normal);
+    cursor.insertText(text, format);
+    scrollToBottom();
+}
+
+void TerminalWidget::processAnsiCode(const QString &params)
+{
+    m_filter.processAnsiCode(params);
+}
+
+QColor TerminalWidget::foregroundColor() const
+{
+    return QColor::fromRgb(m_filter.foreground());
+}
+
+bool TerminalWidget::bold() const
+{
+    return m_filter.bold();
+}
+
+void TerminalWidget::clear()
+{
+    QTextEdit::clear();
+    // Clearing must not lift the cap or bring back the undo stack.
+    setUndoRedoEnabled(false);
+    document()->setMaximumBlockCount(MaxBlockCount);
+    m_filter.resetAttributes();
+}
+
+void TerminalWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Only copying happens here; every other key goes on to the parent (the window's
+    // command line handles typing).
+    if (event->matches(QKeySequence::Copy)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->ignore();
+}
+
+void TerminalWidget::scrollToBottom()
+{
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
