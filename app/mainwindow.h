@@ -1,16 +1,197 @@
 #pragma once
+// MainWindow: the program's only top-level window and the owner of the console session.
+// It lays out the tabs, menus, quick commands and status bar, wires the pages to the serial
+// link and switches its controls between the connected and the disconnected state.
+// Its slots are spread over mainwindow_*.cpp by concern.
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class CommandHistory;
+class CredentialsTab;
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QCompleter;
+class QFile;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QObject;
+class QPushButton;
 class QTabWidget;
+class QTextStream;
+class QTimer;
+class QVBoxLayout;
+class SerialManager;
+class SwitchPanelWidget;
+class TerminalWidget;
+
+namespace Ui {
+class MainWindow;
+}
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
+
 public:
+    // One line of a prompt-driven command sequence.
+    struct QueuedCmd
+    {
+        QString cmd;
+        bool raw = false;
+        bool noWait = false;
+    };
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // Finds a guide beside the program, shows it in a viewer window, or says where it looked.
+    void showHelpDocument(const QString &title, const QString &relativePath);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void onConnectClicked();
+    void onDisconnectClicked();
+    void onConnectionSettingsClicked();
+    void onSerialConnected();
+    void onSerialDisconnected();
+    void onSerialError(const QString &message);
+    void onDataReceived(const QByteArray &data);
+    void onSendCommand();
+    void onClearTerminal();
+    void onQuickCommand();
+    void onSaveSession();
+    void onLoadProfile();
+    void onSaveProfile();
+    void onAbout();
+    void onHelpQuickStart();
+    void onHelpReference();
+    void onBackupConfig();
+    void onToggleSessionRecording();
+    void onRefreshPortStatus();
+    void refreshPorts();
+    void onPortClicked(int port);
+    void onPortDoubleClicked(int port);
+    void onSwitchSettings();
+    void onViewTerminal();
+    void onViewSwitchPanel();
+    void onRefreshSwitchInfo();
+    void onLoginRequested();
+    void onEnableRequested();
+    void onConfigDiff();
+    void onScheduledBackup();
+    void onConfigTemplates();
+    void onFirmwareUpdate();
+    void onPortSecurity();
+    void onDot1xStatus();
+    void onAclEditor();
+    void onSnmpConfig();
+    void onVlanEditor();
+    void onSpanningTree();
+    void onSyslogViewer();
+    void onSnakeTestVlans();
+    void onOpenWebUi();
+    void onConfigureManagementIp();
+    void onSetCredentials();
+    void onApplyOemInfo();
+    void onFactoryReset();
+    void onSnmpSetupRequested();
+    void onNetconfSetupRequested();
+    void onSendBreak();
+
 private:
+    // Frame (mainwindow.cpp).
+    void setupUi();
+    void setupConnections();
+    void setupStatusBar();
+    void setupSwitchPanel();
+    void updateConnectionStatus(bool connected);
+
+    // Menus, quick commands and completion (mainwindow_menus.cpp).
+    void setupQuickCommands();
+    void setupMenuBar();
+    void setupCommandCompleter();
+
+    // Session engine (mainwindow_session.cpp).
+    void sendCommand(const QString &line);
+    void sendRawLine(const QString &line);
+    void handleAutoLogin(const QString &text);
+    void processCommandQueue();
+    void clearCommandQueue();
+    void enqueueCommands(const QList<QPair<QString, bool>> &lines,
+                         std::function<void()> completion);
+
+    // Show-output parsers (mainwindow_parsers.cpp).
+    void parseSerialOutput(const QString &text);
+
+    // Session recording (mainwindow_recording.cpp).
+    QString sessionLogDir() const;
+    QString generateSessionLogPath() const;
+    void startSessionRecording(const QString &path);
+    void stopSessionRecording();
+    void logToSession(const QString &text);
+
+    // Provisioning workflows (mainwindow_workflows.cpp).
+    void captureConfigData(const QString &text);
+
+    Ui::MainWindow *ui = nullptr;
+    SerialManager *serialManager = nullptr;
+    TerminalWidget *terminal = nullptr;
+    CommandHistory *commandHistory = nullptr;
+    SwitchPanelWidget *switchPanel = nullptr;
+    CredentialsTab *credentialsTab = nullptr;
     QTabWidget *tabWidget = nullptr;
+    QComboBox *portCombo = nullptr;
+    QPushButton *refreshPortsButton = nullptr;
+    QPushButton *connectButton = nullptr;
+    QPushButton *disconnectButton = nullptr;
+    QPushButton *settingsButton = nullptr;
+    QPushButton *breakButton = nullptr;
+    QLineEdit *commandInput = nullptr;
+    QPushButton *sendButton = nullptr;
+    QPushButton *clearButton = nullptr;
+    QVBoxLayout *quickCommandsLayout = nullptr;
+    QLabel *connectionStateLabel = nullptr;
+    QLabel *portLabel = nullptr;
+    QLabel *serialParamsLabel = nullptr;
+    QStringList quickCommands;
+    QList<QPushButton *> quickCommandButtons;
+    QPushButton *setCredentialsButton = nullptr;
+    QPushButton *managementIpButton = nullptr;
+    QAction *refreshPortStatusAction = nullptr;
+    QString responseBuffer;
+    bool usernameSendPending = false;
+    bool passwordSendPending = false;
+    bool terminalLengthSent = false;
+    bool recording = false;
+    QFile *recordingFile = nullptr;
+    QTextStream *recordingStream = nullptr;
+    QString logDirectory;
+    bool backupCaptureActive = false;
+    QString backupBuffer;
+    QString backupFilePath;
+    QCompleter *commandCompleter = nullptr;
+    bool webServerEnabled = false;
+    bool webServerHttps = false;
+    QString switchIp;
+    QPushButton *webUiButton = nullptr;
+    QAction *webUiAction = nullptr;
+    QPushButton *applyOemButton = nullptr;
+    QAction *applyOemAction = nullptr;
+    QPushButton *factoryResetButton = nullptr;
+    QAction *factoryResetAction = nullptr;
+    QList<QueuedCmd> commandQueue;
+    bool queueActive = false;
+    QString pendingPassword;
+    QTimer *queueTimer = nullptr;
+    std::function<void()> queueCompletion;
 };

@@ -1,0 +1,61 @@
+#include "featureavailability.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Remove a feature from this list when it lands.
+constexpr Feature kNotBuiltYet[] = {
+    Feature::SnmpMonitor,
+    Feature::Netconf,
+    Feature::BandwidthTest,
+    Feature::BackupRunningConfig,
+    Feature::ScheduledBackup,
+    Feature::ConfigDiff,
+    Feature::ConfigTemplates,
+    Feature::FirmwareUpdate,
+    Feature::PortSecurity,
+    Feature::Dot1xStatus,
+    Feature::AclEditor,
+    Feature::VlanEditor,
+    Feature::SpanningTree,
+    Feature::SnmpConfig,
+    Feature::SyslogViewer,
+    Feature::SnakeTestVlans,
+    Feature::WebUi,
+    Feature::ManagementIp,
+    Feature::SetCredentials,
+    Feature::OemInfo,
+    Feature::FactoryReset,
+    Feature::SwitchSettings,
+    Feature::PortSettings,
+    Feature::SnmpSetup,
+    Feature::NetconfSetup,
+};
+
+const char *const kFeatureProperty = "kestruneFeature";
+
+} // namespace
+
+bool isFeatureBuilt(Feature feature)
+{
+    return std::find(std::begin(kNotBuiltYet), std::end(kNotBuiltYet), feature)
+        == std::end(kNotBuiltYet);
+}
+
+void setFeature(QObject *item, Feature feature)
+{
+    if (item)
+        item->setProperty(kFeatureProperty, static_cast<int>(feature));
+}
+
+bool isItemBuilt(const QObject *item)
+{
+    if (!item)
+        return false;
+    const QVariant tag = item->property(kFeatureProperty);
+    return !tag.isValid() || isFeatureBuilt(static_cast<Feature>(tag.toInt()));
+}

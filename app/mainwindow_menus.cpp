@@ -1,0 +1,261 @@
+// Menu bar, quick-command panel, command completion and the dialog launchers.
+
+#include "mainwindow.h"
+
+#include "commandlists.h"
+#include "featureavailability.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kQuickCommandStyle = "QPushButton { text-align: left; padding: 5px; }";
+
+const char *const kBlueActionStyle =
+    "QPushButton { text-align: left; padding: 5px; background-color: #1a5276; color: white; "
+    "font-weight: bold; border-radius: 3px; } QPushButton:hover { background-color: #2471a3; } "
+    "QPushButton:disabled { background-color: #555; color: #888; }";
+
+const char *const kRedActionStyle =
+    "QPushButton { text-align: left; padding: 5px; background-color: #922B21; color: white; "
+    "font-weight: bold; border-radius: 3px; } QPushButton:hover { background-color: #C0392B; } "
+    "QPushButton:disabled { background-color: #555; color: #888; }";
+
+// The platform's key for a standard action; some platforms bind none for Quit, and the
+// menu should still offer the usual Linux key then.
+QKeySequence standardKey(QKeySequence::StandardKey key, const QString &fallback)
+{
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    return bound.isEmpty() ? QKeySequence(fallback) : bound.first();
+}
+
+} // namespace
+
+void MainWindow::setupQuickCommands()
+{
+    quickCommands = quickCommandLines();
+    for (const QString &line : std::as_const(quickCommands)) {
+        auto *button = new QPushButton(line, this);
+        button->setStyleSheet(QLatin1String(kQuickCommandStyle));
+        button->setProperty("command", line);
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, &MainWindow::onQuickCommand);
+        quickCommandsLayout->addWidget(button);
+        quickCommandButtons.append(button);
+    }
+
+    auto addActionButton = [this](const QString &label, const char *icon, const QString &tip,
+                                  const char *style, const char *name, Feature feature) {
+        auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), label, this);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(tip);
+        button->setStyleSheet(QLatin1String(style));
+        button->setEnabled(false);
+        setFeature(button, feature);
+        quickCommandsLayout->addWidget(button);
+        return button;
+    };
+
+    setCredentialsButton = addActionButton(
+        QStringLiteral("Set Username/Password"), "dialog-password",
+        QStringLiteral("Configure username and enable password on the switch using "
+                       "Credentials tab values"),
+        kBlueActionStyle, "setCredentialsButton", Feature::SetCredentials);
+    connect(setCredentialsButton, &QPushButton::clicked, this, &MainWindow::onSetCredentials);
+
+    managementIpButton = addActionButton(
+        QStringLiteral("Configure Management IP"), "network-server",
+        QStringLiteral("Set switch management IP via CLI and configure SNMP target"),
+        kBlueActionStyle, "managementIpButton", Feature::ManagementIp);
+    connect(managementIpButton, &QPushButton::clicked, this,
+            &MainWindow::onConfigureManagementIp);
+
+    applyOemButton = addActionButton(
+        QStringLiteral("Apply OEM Info"), "document-properties",
+        QStringLiteral("Configure switch hostname, banners, and SNMP contact info"),
+        kBlueActionStyle, "applyOemButton", Feature::OemInfo);
+    connect(applyOemButton, &QPushButton::clicked, this, &MainWindow::onApplyOemInfo);
+
+    factoryResetButton = addActionButton(
+        QStringLiteral("Factory Reset Switch"), "edit-delete",
+        QStringLiteral("Erase startup config and reload the switch (factory reset)"),
+        kRedActionStyle, "factoryResetButton", Feature::FactoryReset);
+    connect(factoryResetButton, &QPushButton::clicked, this, &MainWindow::onFactoryReset);
+
+    webUiButton = addActionButton(QStringLiteral("Open Web UI"), "applications-internet",
+                                  QStringLiteral("Open switch web interface in browser"),
+                                  kBlueActionStyle, "webUiButton", Feature::WebUi);
+    webUiButton->setEnabled(isItemBuilt(webUiButton));
+    webUiButton->hide();
+    connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
+
+    quickCommandsLayout->addStretch();
+}
+
+void MainWindow::setupMenuBar()
+{
+    QMenuBar *bar = menuBar();
+
+    auto add = [this](QMenu *menu, const QString &text, const QKeySequence &shortcut,
+                      void (MainWindow::*slot)()) {
+        QAction *action = menu->addAction(text);
+        if (!shortcut.isEmpty())
+            action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    // An action whose feature is not built yet stays greyed out.
+    auto addGated = [&add](QMenu *menu, const QString &text, const QKeySequence &shortcut,
+                           void (MainWindow::*slot)(), Feature feature) {
+        QAction *action = add(menu, text, shortcut, slot);
+        setFeature(action, feature);
+        action->setEnabled(isItemBuilt(action));
+        return action;
+    };
+
+    QMenu *fileMenu = bar->addMenu(QStringLiteral("&File"));
+    add(fileMenu, QStringLiteral("&Save Session Log..."),
+        standardKey(QKeySequence::Save, QStringLiteral("Ctrl+S")), &MainWindow::onSaveSession);
+    add(fileMenu, QStringLiteral("&Toggle Session Recording"), QKeySequence(QStringLiteral("Ctrl+R")),
+        &MainWindow::onToggleSessionRecording);
+    fileMenu->addSeparator();
+    addGated(fileMenu, QStringLiteral("&Backup Running Config..."),
+             QKeySequence(QStringLiteral("Ctrl+B")), &MainWindow::onBackupConfig,
+             Feature::BackupRunningConfig);
+    fileMenu->addSeparator();
+    add(fileMenu, QStringLiteral("&Load Profile..."), QKeySequence(), &MainWindow::onLoadProfile);
+    add(fileMenu, QStringLiteral("Save Profile &As..."), QKeySequence(),
+        &MainWindow::onSaveProfile);
+    fileMenu->addSeparator();
+    QAction *exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    exitAction->setShortcut(standardKey(QKeySequence::Quit, QStringLiteral("Ctrl+Q")));
+    connect(exitAction, &QAction::triggered, this, &MainWindow::close);
+
+    QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    add(editMenu, QStringLiteral("&Clear Terminal"), QKeySequence(QStringLiteral("Ctrl+L")),
+        &MainWindow::onClearTerminal);
+
+    QMenu *connectionMenu = bar->addMenu(QStringLiteral("&Connection"));
+    add(connectionMenu, QStringLiteral("&Connect"), QKeySequence(), &MainWindow::onConnectClicked);
+    add(connectionMenu, QStringLiteral("&Disconnect"), QKeySequence(),
+        &MainWindow::onDisconnectClicked);
+    connectionMenu->addSeparator();
+    QAction *breakAction = add(connectionMenu, QStringLiteral("Send &Break"),
+                               QKeySequence(QStringLiteral("Ctrl+Shift+B")),
+                               &MainWindow::onSendBreak);
+    breakAction->setToolTip(QStringLiteral(
+        "Send serial break signal \u2014 interrupts hung sessions and aborts command queues"));
+    connectionMenu->addSeparator();
+    add(connectionMenu, QStringLiteral("&Settings..."), QKeySequence(),
+        &MainWindow::onConnectionSettingsClicked);
+
+    QMenu *toolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    refreshPortStatusAction = add(toolsMenu, QStringLiteral("&Refresh Port Status"),
+                                  QKeySequence(Qt::Key_F5), &MainWindow::onRefreshPortStatus);
+    refreshPortStatusAction->setEnabled(false);
+    toolsMenu->addSeparator();
+
+    QMenu *configMenu = toolsMenu->addMenu(QStringLiteral("&Configuration"));
+    addGated(configMenu, QStringLiteral("&Config Diff Tool..."),
+             QKeySequence(QStringLiteral("Ctrl+D")), &MainWindow::onConfigDiff,
+             Feature::ConfigDiff);
+    addGated(configMenu, QStringLiteral("&Scheduled Backup..."), QKeySequence(),
+             &MainWindow::onScheduledBackup, Feature::ScheduledBackup);
+    addGated(configMenu, QStringLiteral("Config &Templates..."), QKeySequence(),
+             &MainWindow::onConfigTemplates, Feature::ConfigTemplates);
+    addGated(configMenu, QStringLiteral("&Firmware Update..."), QKeySequence(),
+             &MainWindow::onFirmwareUpdate, Feature::FirmwareUpdate);
+
+    QMenu *securityMenu = toolsMenu->addMenu(QStringLiteral("&Security"));
+    addGated(securityMenu, QStringLiteral("&Port Security..."), QKeySequence(),
+             &MainWindow::onPortSecurity, Feature::PortSecurity);
+    addGated(securityMenu, QStringLiteral("&802.1X Status..."), QKeySequence(),
+             &MainWindow::onDot1xStatus, Feature::Dot1xStatus);
+    addGated(securityMenu, QStringLiteral("&ACL Editor..."), QKeySequence(),
+             &MainWindow::onAclEditor, Feature::AclEditor);
+
+    QMenu *networkMenu = toolsMenu->addMenu(QStringLiteral("&Network"));
+    addGated(networkMenu, QStringLiteral("&VLAN Editor..."), QKeySequence(),
+             &MainWindow::onVlanEditor, Feature::VlanEditor);
+    addGated(networkMenu, QStringLiteral("&Spanning Tree..."), QKeySequence(),
+             &MainWindow::onSpanningTree, Feature::SpanningTree);
+    addGated(networkMenu, QStringLiteral("S&NMP Config..."), QKeySequence(),
+             &MainWindow::onSnmpConfig, Feature::SnmpConfig);
+    addGated(networkMenu, QStringLiteral("S&yslog Viewer..."), QKeySequence(),
+             &MainWindow::onSyslogViewer, Feature::SyslogViewer);
+    networkMenu->addSeparator();
+    QAction *snakeAction =
+        addGated(networkMenu, QStringLiteral("Snake Test &VLANs..."), QKeySequence(),
+                 &MainWindow::onSnakeTestVlans, Feature::SnakeTestVlans);
+    snakeAction->setToolTip(
+        QStringLiteral("Setup or remove snake test VLAN configuration for port testing"));
+
+    toolsMenu->addSeparator();
+    webUiAction = add(toolsMenu, QStringLiteral("Open &Web UI in Browser"), QKeySequence(),
+                      &MainWindow::onOpenWebUi);
+    setFeature(webUiAction, Feature::WebUi);
+    webUiAction->setToolTip(QStringLiteral("Open switch web interface in default browser"));
+    webUiAction->setEnabled(false);
+    toolsMenu->addSeparator();
+    applyOemAction = add(toolsMenu, QStringLiteral("Apply &OEM Info..."), QKeySequence(),
+                         &MainWindow::onApplyOemInfo);
+    setFeature(applyOemAction, Feature::OemInfo);
+    applyOemAction->setToolTip(
+        QStringLiteral("Configure switch hostname, banners, and SNMP contact info"));
+    applyOemAction->setEnabled(false);
+    toolsMenu->addSeparator();
+    factoryResetAction = add(toolsMenu, QStringLiteral("&Factory Reset Switch..."),
+                             QKeySequence(), &MainWindow::onFactoryReset);
+    setFeature(factoryResetAction, Feature::FactoryReset);
+    factoryResetAction->setToolTip(
+        QStringLiteral("Erase startup configuration and reload the switch"));
+    factoryResetAction->setEnabled(false);
+
+    QMenu *viewMenu = bar->addMenu(QStringLiteral("&View"));
+    add(viewMenu, QStringLiteral("&Terminal"), QKeySequence(QStringLiteral("Ctrl+1")),
+        &MainWindow::onViewTerminal);
+    add(viewMenu, QStringLiteral("&Switch Panel"), QKeySequence(QStringLiteral("Ctrl+2")),
+        &MainWindow::onViewSwitchPanel);
+    viewMenu->addSeparator();
+    addGated(viewMenu, QStringLiteral("Switch S&ettings..."),
+             QKeySequence(QStringLiteral("Ctrl+Shift+S")), &MainWindow::onSwitchSettings,
+             Feature::SwitchSettings);
+
+    QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    add(helpMenu, QStringLiteral("Quick &Start Guide"), QKeySequence(Qt::Key_F1),
+        &MainWindow::onHelpQuickStart);
+    add(helpMenu, QStringLiteral("&Reference Guide"), QKeySequence(Qt::Key_F2),
+        &MainWindow::onHelpReference);
+    helpMenu->addSeparator();
+    add(helpMenu, QStringLiteral("&About"), QKeySequence(), &MainWindow::onAbout);
+}
+
+void MainWindow::setupCommandCompleter()
+{
+    commandCompleter = new QCompleter(completionEntries(), this);
+    commandCompleter->setObjectName(QStringLiteral("commandCompleter"));
+    commandCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    commandCompleter->setFilterMode(Qt::MatchContains);
+    commandInput->setCompleter(commandCompleter);
+}
+
+// The editor and configuration dialogs open from here once they are part of the program;
+// until then their menu entries stay disabled.
+void MainWindow::onConfigDiff() {}
+void MainWindow::onConfigTemplates() {}
+void MainWindow::onFirmwareUpdate() {}
+void MainWindow::onPortSecurity() {}
+void MainWindow::onDot1xStatus() {}
+void MainWindow::onAclEditor() {}
+void MainWindow::onVlanEditor() {}
+void MainWindow::onSpanningTree() {}
+void MainWindow::onSnmpConfig() {}
+void MainWindow::onSyslogViewer() {}

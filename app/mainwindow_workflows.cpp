@@ -1,0 +1,25 @@
+// One-click provisioning workflows that type fixed IOS sequences into the console.
+// Their buttons and menu entries stay disabled until each workflow is part of the program.
+
+#include "mainwindow.h"
+
+void MainWindow::captureConfigData(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+void MainWindow::onBackupConfig() {}
+void MainWindow::onScheduledBackup() {}
+void MainWindow::onPortDoubleClicked(int port)
+{
+    Q_UNUSED(port);
+}
+void MainWindow::onSwitchSettings() {}
+void MainWindow::onSnakeTestVlans() {}
+void MainWindow::onOpenWebUi() {}
+void MainWindow::onConfigureManagementIp() {}
+void MainWindow::onSetCredentials() {}
+void MainWindow::onApplyOemInfo() {}
+void MainWindow::onFactoryReset() {}
+void MainWindow::onSnmpSetupRequested() {}
+void MainWindow::onNetconfSetupRequested() {}

@@ -1,0 +1,6 @@
+#include "iperftab.h"
+
+IperfTab::IperfTab(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("iperfTab"));
+}
