@@ -1,7 +1,10 @@
 #include "testmain.h"
 
+#include "app/startup.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -21,10 +24,14 @@ QString isolateUserFolders()
             { "XDG_DATA_HOME", "/.local/share" },
             { "XDG_CACHE_HOME", "/.cache" },
             { "XDG_STATE_HOME", "/.local/state" },
+            { "XDG_RUNTIME_DIR", "/.runtime" },
         };
         for (const auto &d : dirs) {
             const QString path = root + QLatin1String(d.sub);
             QDir().mkpath(path);
+            if (qstrcmp(d.var, "XDG_RUNTIME_DIR") == 0)   // Qt and keyrings want it private
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner
+                                                | QFile::ExeOwner);
             qputenv(d.var, path.toLocal8Bit());
         }
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
@@ -37,9 +44,10 @@ QString isolateUserFolders()
 
 void setProgramIdentity()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("tn-drovane-tool"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.6.0"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Talnor Systems"));
+    QCoreApplication::setApplicationName(Startup::applicationName());
+    QCoreApplication::setApplicationVersion(Startup::applicationVersion());
+    QCoreApplication::setOrganizationName(Startup::organizationName());
+    QCoreApplication::setOrganizationDomain(Startup::organizationDomain());
 }
 
 QString testsDir()

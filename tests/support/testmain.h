@@ -8,11 +8,12 @@
 
 namespace kestrune::testkit {
 
-// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_STATE_HOME into a new
-// temporary folder that lives until the process ends. Returns that folder.
+// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
+// XDG_RUNTIME_DIR into a new temporary folder that lives until the process ends.
+// Returns that folder.
 QString isolateUserFolders();
 
-// Application name, version and organisation as the program sets them.
+// Application name, version, organisation and its domain as the program sets them.
 void setProgramIdentity();
 
 // Folder of the test sources (tests/), for fixtures and scripts.
