@@ -15,6 +15,7 @@ public:
 
     void setStatus(PortStatus status);
     void setConfig(const PortConfig &config);
+    int number() const { return portNumber; }
     const PortConfig &currentConfig() const { return config; }
     QColor statusColor() const;
 
