@@ -310,6 +310,8 @@ def build(clock, rows):
         ("timeticks", 0), ("timeticks", 8640000), ("timeticks", 17280001),
         ("timeticks", 4294967295), ("ipaddress", "0.0.0.0"), ("ipaddress", "255.255.255.255"),
         ("objectid", ".1.3.6.1.4.1.9.1.2646"), ("objectid", ".1.3.6.1.2.1.1.4294967295"),
+        ("octet", "61 62 63 00"), ("octet", "0a 41 0d 0a"), ("octet", "41 7f"),
+        ("octet", " ".join("%02x" % (0x80 + b) for b in range(32))),
     ]
     for i, (typ, val) in enumerate(edges, start=1):
         put(edge + (i, 0), typ, val)
