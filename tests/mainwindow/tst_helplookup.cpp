@@ -217,6 +217,31 @@ private slots:
             QVERIFY(!shipped.isEmpty());
             QCOMPARE(doc.text, QString::fromUtf8(shipped));
         }
+
+        // The window itself, started from PREFIX/bin, shows the installed copy: mark that
+        // copy so it cannot be mistaken for the one in the source tree.
+        const QString installedGuide =
+            prefix.path() + QStringLiteral("/share/tn-drovane-tool/docs/help-quick-start.md");
+        const QByteArray marker = "Installed copy 7f3a";
+        {
+            QFile guide(installedGuide);
+            QVERIFY(guide.open(QIODevice::Append));
+            guide.write("\n\n" + marker + "\n");
+        }
+        const QString probe = bin + QStringLiteral("/kestrune_helpprobe");
+        QVERIFY(QFile::copy(QStringLiteral(KESTRUNE_TEST_HELPPROBE), probe));
+        QTemporaryDir elsewhere;
+        QProcess window;
+        window.setWorkingDirectory(elsewhere.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(env);
+        window.start(probe, {});
+        QVERIFY(window.waitForFinished(60000));
+        const QByteArray shown = window.readAllStandardOutput();
+        QVERIFY2(window.exitCode() == 0, window.readAllStandardError().constData());
+        QVERIFY(shown.contains("Kestrune Quick Start"));
+        QVERIFY(shown.contains(marker));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
 #include "ptypair.h"
+#include "scriptedprompter.h"
 #include "snmp/snmpmonitortab.h"
 #include "testmain.h"
 
@@ -47,56 +48,6 @@
 using kestrune::testkit::PtyPair;
 
 namespace {
-
-// Answers every box with its default and remembers what was asked.
-class RecordingPrompter : public Prompter
-{
-public:
-    struct Box
-    {
-        QString kind;
-        QString title;
-        QString text;
-    };
-    QList<Box> boxes;
-
-    QMessageBox::StandardButton information(QWidget *, const QString &title, const QString &text,
-                                            QMessageBox::StandardButtons,
-                                            QMessageBox::StandardButton) override
-    {
-        boxes.append({ QStringLiteral("information"), title, text });
-        return QMessageBox::Ok;
-    }
-    QMessageBox::StandardButton warning(QWidget *, const QString &title, const QString &text,
-                                        QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override
-    {
-        boxes.append({ QStringLiteral("warning"), title, text });
-        return QMessageBox::Ok;
-    }
-    QMessageBox::StandardButton critical(QWidget *, const QString &title, const QString &text,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
-    {
-        boxes.append({ QStringLiteral("critical"), title, text });
-        return QMessageBox::Ok;
-    }
-    QMessageBox::StandardButton question(QWidget *, const QString &title, const QString &text,
-                                         QMessageBox::StandardButtons,
-                                         QMessageBox::StandardButton) override
-    {
-        boxes.append({ QStringLiteral("question"), title, text });
-        return QMessageBox::No;
-    }
-};
-
-// Installs a prompter for one test and takes it out again, also when the test fails.
-struct PrompterGuard
-{
-    RecordingPrompter prompter;
-    Prompter *previous = Prompter::setInstance(&prompter);
-    ~PrompterGuard() { Prompter::setInstance(previous); }
-};
 
 struct CwdGuard
 {
@@ -277,6 +228,38 @@ private slots:
         QCOMPARE(w.minimumSize(), QSize(1100, 700));
     }
 
+    void welcomePage()
+    {
+        WelcomeTab page;
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.objectName(), QStringLiteral("welcomeTab"));
+        QCOMPARE(child<QLabel>(page, "titleLabel")->text(), QStringLiteral("Drovane"));
+        QCOMPARE(child<QLabel>(page, "titleLabel")->font().pointSize(), 64);
+        QCOMPARE(child<QLabel>(page, "titleLabel")->font().weight(), QFont::Bold);
+        QCOMPARE(child<QLabel>(page, "versionLabel")->text(), QStringLiteral("Kestrune  v0.6.0"));
+        QCOMPARE(child<QLabel>(page, "descriptionLabel")->text(),
+                 QStringLiteral("Cisco Catalyst IE3300 Rugged Series Industrial Ethernet Switch "
+                                "Manager"));
+        QVERIFY(child<QLabel>(page, "footerLabel")->text().startsWith(
+            QStringLiteral("Talnor Systems")));
+        auto *picture = child<QLabel>(page, "productImageLabel");
+        QVERIFY(picture->pixmap().width() <= 450 && picture->pixmap().height() <= 370);
+        QVERIFY(picture->pixmap().width() == 450 || picture->pixmap().height() == 370);
+        QVERIFY(picture->width() >= 300 && picture->height() >= 240);
+
+        // The navy shows through everywhere, also around the labels.
+        const QImage shot = page.grab().toImage();
+        for (const QPoint &p : { QPoint(2, 2), QPoint(shot.width() - 3, shot.height() - 3),
+                                 QPoint(shot.width() / 2, shot.height() - 5) })
+            QCOMPARE(QColor(shot.pixel(p)), QColor(0x01, 0x21, 0x41));
+        // More room below the block than above it.
+        const int top = picture->geometry().top();
+        const int bottom = page.height() - child<QLabel>(page, "footerLabel")->geometry().bottom();
+        QVERIFY2(bottom > top, qPrintable(QStringLiteral("%1 above, %2 below").arg(top).arg(bottom)));
+    }
+
     void connectionStateTable_data()
     {
         QTest::addColumn<QString>("step");
@@ -408,7 +391,7 @@ private slots:
     {
         PtyPair pty;
         QVERIFY2(pty.start(), qPrintable(pty.errorString()));
-        PrompterGuard guard;
+        ScriptedPrompter prompter;
         bool disconnectSeen = false;
         QString stateAtDisconnect;
         {
@@ -430,7 +413,7 @@ private slots:
         QVERIFY(disconnectSeen);
         // The window's own handler ran first and showed the closed state.
         QCOMPARE(stateAtDisconnect, QStringLiteral(" \u25CF Disconnected "));
-        QVERIFY(guard.prompter.boxes.isEmpty());
+        QVERIFY(prompter.calls().isEmpty());
     }
 
     void hostFieldsFollowEachOther()
@@ -657,16 +640,18 @@ private slots:
         QVERIFY(writeFile(cwd.path() + QStringLiteral("/docs/kestrune-empty-guide.md"), {}));
         CwdGuard cwdGuard;
         QVERIFY(QDir::setCurrent(cwd.path()));
-        PrompterGuard guard;
+        ScriptedPrompter prompter;
 
         MainWindow w;
         w.showHelpDocument(QStringLiteral("Quick Start Guide"),
                            QStringLiteral("docs/kestrune-empty-guide.md"));
 
         QVERIFY(helpViewers(w).isEmpty());
-        QCOMPARE(guard.prompter.boxes.size(), 1);
-        const auto &box = guard.prompter.boxes.first();
-        QCOMPARE(box.kind, QStringLiteral("warning"));
+        QCOMPARE(prompter.calls().size(), 1);
+        const ScriptedPrompter::Call box = prompter.lastCall();
+        QCOMPARE(box.kind, ScriptedPrompter::Kind::Warning);
+        QCOMPARE(box.parent, &w);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.title, QStringLiteral("Help"));
         const QString d = QCoreApplication::applicationDirPath();
         const QString g = QStringLiteral("docs/kestrune-empty-guide.md");
@@ -687,7 +672,7 @@ private slots:
                           "# Test Guide\n\nSee [the switch](https://switch.example/status).\n"));
         CwdGuard cwdGuard;
         QVERIFY(QDir::setCurrent(cwd.path()));
-        PrompterGuard guard;
+        ScriptedPrompter prompter;
         openedUrls.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
         auto unregister = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
@@ -696,7 +681,7 @@ private slots:
         w.show();
         w.showHelpDocument(QStringLiteral("Guide"), QStringLiteral("docs/kestrune-test-guide.md"));
         w.showHelpDocument(QStringLiteral("Guide"), QStringLiteral("docs/kestrune-test-guide.md"));
-        QVERIFY(guard.prompter.boxes.isEmpty());
+        QVERIFY(prompter.calls().isEmpty());
 
         const QList<QDialog *> viewers = helpViewers(w);
         QCOMPARE(viewers.size(), 2);
