@@ -30,6 +30,7 @@ IGMP_MIB = (1, 3, 6, 1, 2, 1, 85)
 CISCO = (1, 3, 6, 1, 4, 1, 9, 9)
 BIG_TABLE = (1, 3, 6, 1, 4, 1, 99991, 1)
 EDGE_TABLE = (1, 3, 6, 1, 4, 1, 99991, 2)
+PRIVATE = (1, 3, 6, 1, 4, 1, 99991)
 
 
 def oid_text(t):
@@ -103,14 +104,23 @@ def mac(p):
     return "70 1f 53 a4 1c %02x" % (0x80 + p)
 
 
-def build(clock, rows):
-    """Returns {oid tuple: (type, value text)} for the instant the clock shows."""
+def build(clock, rows, with_dynamic=True):
+    """Returns {oid tuple: (type, value text)} for the instant the clock shows; without
+    with_dynamic only the objects that never change (edge values, large table)."""
     t = clock.elapsed()
     objs = {}
 
     def put(oid, typ, val):
         objs[tuple(oid)] = (typ, str(val))
 
+    if with_dynamic:
+        build_switch(t, put)
+    build_static(rows, put)
+    return objs
+
+
+def build_switch(t, put):
+    """The switch's objects at t seconds after the start."""
     # --- IF-MIB ifNumber, ifTable ---
     put(IF_TABLE + (1, 0), "integer", PORTS)
     entry = IF_TABLE + (2, 1)
@@ -297,6 +307,10 @@ def build(clock, rows):
         put(igmp + (6,) + idx, "timeticks", 26000)
         put(igmp + (7,) + idx, "timeticks", last)
 
+
+
+def build_static(rows, put):
+    """Objects that never change: format edge cases and the large benchmark table."""
     # --- Values at the edges of the output formats (strings, hex, signs, limits) ---
     edge = EDGE_TABLE
     edges = [
@@ -319,7 +333,6 @@ def build(clock, rows):
     # --- Large table for walk benchmarks ---
     for r in range(1, rows + 1):
         put(BIG_TABLE + (1, r), "integer", r)
-    return objs
 
 
 class Source:
@@ -330,6 +343,8 @@ class Source:
         self._cache_key = None
         self._keys = []
         self._objs = {}
+        # Under our private enterprise nothing changes with time: build it once.
+        self.dynamic = root is None or root[:len(PRIVATE)] != PRIVATE
 
     def _load(self):
         self.clock.refresh()
@@ -337,10 +352,12 @@ class Source:
         # thousands of objects a second: rebuild at most every 100 ms or on a freeze change.
         key = (self.clock.frozen, self.clock.start,
                None if self.clock.frozen is not None else int(time.time() * 10))
+        if not self.dynamic and self._cache_key is not None:
+            return
         if key == self._cache_key:
             return
         self._cache_key = key
-        objs = build(self.clock, self.rows)
+        objs = build(self.clock, self.rows, self.dynamic)
         if self.root is not None:
             n = len(self.root)
             objs = {k: v for k, v in objs.items() if k[:n] == self.root}
