@@ -25,6 +25,8 @@ private slots:
     void valueInitialisedRecord();
     void formatBytesSteps_data();
     void formatBytesSteps();
+    void tileLabels_data();
+    void tileLabels();
     void tooltipNumberingAndEscaping();
     void portStatusAfterEdit_data();
     void portStatusAfterEdit();
@@ -242,6 +244,30 @@ void PanelTypesTest::formatBytesSteps()
     QFETCH(quint64, bytes);
     QFETCH(QString, text);
     QCOMPARE(formatBytes(bytes), text);
+}
+
+void PanelTypesTest::tileLabels_data()
+{
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("panelLabel");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("copper") << 12 << "P12" << "P12";
+    QTest::newRow("i-btn cut") << 25 << "SFP1 i-BTN" << "SFP1";
+    QTest::newRow("10gig cut") << 26 << "SFP2 10Gig" << "SFP2";
+    QTest::newRow("exactly SFP4") << 27 << "SFP4" << "SFP4";
+    QTest::newRow("case-sensitive") << 27 << "sfp3 10Gig" << "sfp3 10Gig";
+    QTest::newRow("empty sfp") << 26 << "" << "SFP2";
+    QTest::newRow("empty copper") << 9 << "" << "P9";
+}
+
+void PanelTypesTest::tileLabels()
+{
+    QFETCH(int, port);
+    QFETCH(QString, panelLabel);
+    QFETCH(QString, shown);
+    PortConfig c = panelPortRecord(port);
+    c.panelLabel = panelLabel;
+    QCOMPARE(portTileLabel(port, c.type, c), shown);
 }
 
 void PanelTypesTest::tooltipNumberingAndEscaping()
