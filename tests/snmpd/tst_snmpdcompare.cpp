@@ -7,6 +7,7 @@
 #include "snmpdpeer.h"
 #include "testmain.h"
 
+#include <QUdpSocket>
 #include <QtTest>
 
 using kestrune::testkit::SnmpdPeer;
@@ -18,11 +19,13 @@ class TestSnmpdCompare : public QObject
 
 private:
     SnmpdPeer peer;
+    bool haveIpv6 = false;
     qint64 inPktsBefore = 0;
     int sentSinceBefore = 0;
 
     // Requests of the net-snmp tools are not counted exactly; each run sends at least one.
-    SnmpdPeer::ToolResult netSnmp(const QString &tool, const QStringList &args)
+    SnmpdPeer::ToolResult netSnmp(const QString &tool, const QStringList &args,
+                                  const QString &endpoint = QString())
     {
         ++sentSinceBefore;
         QStringList all = { QStringLiteral("-v2c"), QStringLiteral("-c"), SnmpdPeer::community(),
@@ -30,14 +33,15 @@ private:
                             QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-r"),
                             QStringLiteral("1") };
         all += args;
-        all.insert(all.size() - args.size(), peer.endpoint());
+        all.insert(all.size() - args.size(), endpoint.isEmpty() ? peer.endpoint() : endpoint);
         return peer.runTool(tool, all, 60000);
     }
 
-    ProbeResult probe(const QStringList &args)
+    ProbeResult probe(const QStringList &args, const QString &endpoint = QString())
     {
         ProbeResult r = runProbe(QStringList { QStringLiteral("-t"), QStringLiteral("1500"),
-                                               peer.endpoint() } + args);
+                                               endpoint.isEmpty() ? peer.endpoint() : endpoint }
+                                 + args);
         sentSinceBefore += r.requestsSent;
         return r;
     }
@@ -58,6 +62,9 @@ private slots:
     void initTestCase()
     {
         peer.setBigTableRows(1234);
+        QUdpSocket v6;
+        haveIpv6 = v6.bind(QHostAddress::LocalHostIPv6, 0);
+        peer.setListenIpv6(haveIpv6);
         QVERIFY2(peer.start(), qPrintable(peer.error()));
         QVERIFY(peer.freezeCounters());
         QVERIFY2(QFile::exists(probePath()), qPrintable(probePath()));
@@ -109,6 +116,9 @@ private slots:
             << QStringList { "1.3.6.1.2.1.99.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.2.2.1.2.27",
                              "1.3.6.1.2.1.1.5" };
         QTest::newRow("32-bit arc") << QStringList { "1.3.6.1.4.1.4294967295.0" };
+        // About 5 KB of answer in one datagram.
+        QTest::newRow("100 long hex strings")
+            << QStringList(100, QStringLiteral("1.3.6.1.4.1.99991.2.7.0"));
     }
 
     void get()
@@ -171,6 +181,9 @@ private slots:
         QTest::newRow("bulk of 30 over the edge values and beyond")
             << QStringList { "bulk", "30", "1.3.6.1.4.1.99991.2" } << "snmpbulkget"
             << QStringList { "-Cn0", "-Cr30", "1.3.6.1.4.1.99991.2" };
+        QTest::newRow("bulk of 200, which snmpd cuts to 100")
+            << QStringList { "bulk", "200", "1.3.6.1.2.1.2.2.1.2" } << "snmpbulkget"
+            << QStringList { "-Cn0", "-Cr200", "1.3.6.1.2.1.2.2.1.2" };
         QTest::newRow("bulk past the end of the MIB view")
             << QStringList { "bulk", "5", "1.3.6.1.6.3.99" } << "snmpbulkget"
             << QStringList { "-Cn0", "-Cr5", "1.3.6.1.6.3.99" };
@@ -185,6 +198,25 @@ private slots:
         const auto o = probe(ours);
         compareOutputs(o, t);
         QCOMPARE(o.requestsSent, 1);
+    }
+
+    void ipv6Target()
+    {
+        if (!haveIpv6)
+            QSKIP("no IPv6 loopback here");
+        const QString port = QString::number(peer.port());
+        const QStringList oids = { QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                                   QStringLiteral("1.3.6.1.4.1.9.9.109.1.1.1.1.6.1") };
+        const auto theirs = netSnmp(QStringLiteral("snmpget"), oids, peer.endpoint6());
+        const auto ours = probe(QStringList { QStringLiteral("get") } + oids,
+                                QStringLiteral("[::1]:") + port);
+        compareOutputs(ours, theirs);
+        const auto theirWalk = netSnmp(QStringLiteral("snmpbulkwalk"),
+                                       { QStringLiteral("-Cr10"), QStringLiteral("1.3.6.1.4.1.9.9.13.1") },
+                                       peer.endpoint6());
+        const auto ourWalk = probe({ QStringLiteral("walk"), QStringLiteral("1.3.6.1.4.1.9.9.13.1") },
+                                   QStringLiteral("[::1]:") + port);
+        compareOutputs(ourWalk, theirWalk);
     }
 
     void runningCountersMatchByType()

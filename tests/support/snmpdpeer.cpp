@@ -51,11 +51,16 @@ QByteArray readinessProbe()
                                "06082b060102010103000500");
 }
 
-quint16 pickFreeUdpPort()
+quint16 pickFreeUdpPort(bool ipv6Too)
 {
     QUdpSocket s;
     if (!s.bind(QHostAddress::LocalHost, 0))
         return 0;
+    if (ipv6Too) {
+        QUdpSocket s6;
+        if (!s6.bind(QHostAddress::LocalHostIPv6, s.localPort()))
+            return 0;
+    }
     return s.localPort();
 }
 
@@ -83,6 +88,11 @@ QString SnmpdPeer::dataDir()
 QString SnmpdPeer::endpoint() const
 {
     return host() + QLatin1Char(':') + QString::number(m_port);
+}
+
+QString SnmpdPeer::endpoint6() const
+{
+    return m_ipv6 ? QStringLiteral("udp6:[::1]:") + QString::number(m_port) : QString();
 }
 
 QString SnmpdPeer::log() const
@@ -130,7 +140,7 @@ bool SnmpdPeer::start()
 
     // The port is free when picked but may be taken before snmpd binds it: try a few.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const quint16 port = pickFreeUdpPort();
+        const quint16 port = pickFreeUdpPort(m_ipv6);
         if (port == 0)
             continue;
         if (!launch(port))
@@ -160,7 +170,9 @@ bool SnmpdPeer::launch(quint16 port)
 {
     const QString root = m_dir->path();
     const QByteArray conf = QFile::encodeName(root + QStringLiteral("/snmpd.conf"));
-    const QByteArray listen = "udp:127.0.0.1:" + QByteArray::number(port);
+    QByteArray listen = "udp:127.0.0.1:" + QByteArray::number(port);
+    if (m_ipv6)
+        listen += ",udp6:[::1]:" + QByteArray::number(port);
     std::vector<QByteArray> argStore = { kSnmpd, "-f", "-Lo", "-C", "-c", conf,
                                          "-I", kExcludedModules, listen };
     std::vector<char *> argv;

@@ -24,6 +24,9 @@ public:
     // Rows of the large benchmark table under 1.3.6.1.4.1.99991.1.1 (0: none). Set before start().
     void setBigTableRows(int rows) { m_bigRows = rows; }
 
+    // Also listen on [::1] at the same port (the one snmpd argument then names both).
+    void setListenIpv6(bool on) { m_ipv6 = on; }
+
     // Starts snmpd and waits until it answers (and every data-source subtree has answered
     // once). On failure returns false with the reason, snmpd's log included, in error().
     bool start();
@@ -35,6 +38,8 @@ public:
     quint16 port() const { return m_port; }
     // "127.0.0.1:<port>", the agent argument of the net-snmp tools.
     QString endpoint() const;
+    // "udp6:[::1]:<port>" when listening on IPv6 too, else empty.
+    QString endpoint6() const;
     qint64 pid() const { return m_pid; }
     QString error() const { return m_error; }
     QString log() const;
@@ -84,6 +89,7 @@ private:
     qint64 m_pid = 0;
     quint16 m_port = 0;
     int m_bigRows = 0;
+    bool m_ipv6 = false;
     QString m_error;
 };
 

@@ -18,8 +18,16 @@ bool CountingRelay::start(const QHostAddress &agent, quint16 agentPort)
 {
     m_agent = agent;
     m_agentPort = agentPort;
-    return m_clientSide->bind(QHostAddress::LocalHost, 0)
-        && m_agentSide->bind(QHostAddress::LocalHost, 0);
+    // Same address family on both sides, so the client speaks to us as it would to the agent.
+    const QHostAddress local = agent.protocol() == QAbstractSocket::IPv6Protocol
+        ? QHostAddress(QHostAddress::LocalHostIPv6)
+        : QHostAddress(QHostAddress::LocalHost);
+    return m_clientSide->bind(local, 0) && m_agentSide->bind(local, 0);
+}
+
+QString CountingRelay::address() const
+{
+    return m_clientSide->localAddress().toString();
 }
 
 quint16 CountingRelay::port() const

@@ -16,9 +16,11 @@ class CountingRelay : public QObject
 public:
     explicit CountingRelay(QObject *parent = nullptr);
 
-    // Binds the client side to a free loopback port; false when that fails.
+    // Binds both sides to free loopback ports of the agent's address family.
     bool start(const QHostAddress &agent, quint16 agentPort);
     quint16 port() const;
+    // The loopback address the client should send to ("127.0.0.1" or "::1").
+    QString address() const;
     int requestsRelayed() const { return m_requests; }
     int repliesRelayed() const { return m_replies; }
 

@@ -221,7 +221,7 @@ int main(int argc, char *argv[])
             err() << "snmpprobe: cannot open the counting relay" << Qt::endl;
             return 2;
         }
-        client.setTarget(QStringLiteral("127.0.0.1"), relay->port());
+        client.setTarget(relay->address(), relay->port());
     } else {
         client.setTarget(host, port);
     }
