@@ -181,7 +181,15 @@ QByteArray SnmpClient::buildRequest(SnmpDataType pduType, int requestId,
 
 bool SnmpClient::sendDatagram(const QByteArray &message, QString *error)
 {
-    const qint64 written = socket->writeDatagram(message, QHostAddress(host), port);
+    const QHostAddress address(host);
+    if (address.isNull()) {
+        // Qt would send to an unset address as if it were the local host.
+        if (error)
+            *error = host.isEmpty() ? QStringLiteral("No target address set")
+                                    : QStringLiteral("Invalid target address \"%1\"").arg(host);
+        return false;
+    }
+    const qint64 written = socket->writeDatagram(message, address, port);
     if (written == message.size())
         return true;
     if (error) {

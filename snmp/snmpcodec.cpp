@@ -311,21 +311,31 @@ QString decodeOid(const QByteArray &data, int &pos)
     if (length < 1 || !fits(data, pos, length))
         return QString();
     const int end = pos + length;
-    const uchar first = octetAt(data, pos++);
-    QString out;
-    out.reserve(length * 4);
-    out.append(QString::number(first / 40));
-    out.append(QLatin1Char('.'));
-    out.append(QString::number(first % 40));
-    while (pos < end) {
+    auto nextGroup = [&]() {
         quint32 arc = 0;
         uchar octet;
         do {
             octet = octetAt(data, pos++);
             arc = (arc << 7) | (octet & 0x7F);
         } while ((octet & 0x80) && pos < end);
+        return arc;
+    };
+    // The first group carries two arcs; only the first arc 2 lets the second reach 40
+    // and beyond (2.47 is the octet 7F, not 3.7).
+    const quint32 first = nextGroup();
+    QString out;
+    out.reserve(length * 4);
+    if (first < 80) {
+        out.append(QString::number(first / 40));
         out.append(QLatin1Char('.'));
-        out.append(QString::number(arc));
+        out.append(QString::number(first % 40));
+    } else {
+        out.append(QLatin1String("2."));
+        out.append(QString::number(first - 80));
+    }
+    while (pos < end) {
+        out.append(QLatin1Char('.'));
+        out.append(QString::number(nextGroup()));
     }
     return out;
 }
