@@ -9,8 +9,8 @@ namespace ConsolePrompt {
 
 // What the terminal shows for one received line: backspaces erase the character before
 // them (the pager wipes "--More--" that way), text after a carriage return replaces the
-// line, and a trailing carriage return is dropped. Leading blanks are kept, so column
-// positions stay intact.
+// line unless only blanks follow it, and a trailing carriage return is dropped. Leading
+// blanks are kept, so column positions stay intact.
 QString visibleLine(QStringView line);
 
 // The last, unterminated line of the text (everything after the last line feed), as

@@ -245,18 +245,19 @@ SwitchInfo parseVersionOutput(const QString &text, SwitchInfo info)
             if (m.hasMatch())
                 info.iosVersion = m.captured(1).trimmed();
         }
-        if (t.contains(QLatin1String("IE-3300"), Qt::CaseInsensitive)
-            || t.contains(QLatin1String("ESS-3300"), Qt::CaseInsensitive)
-            || t.contains(QLatin1String("Catalyst"), Qt::CaseInsensitive)
-            || t.contains(QLatin1String("Model Number"), Qt::CaseInsensitive)) {
+        // One case fold per line instead of one per word searched.
+        const QString lower = t.toLower();
+        if (lower.contains(QLatin1String("ie-3300")) || lower.contains(QLatin1String("ess-3300"))
+            || lower.contains(QLatin1String("catalyst"))
+            || lower.contains(QLatin1String("model number"))) {
             m = modelNumberRx.match(t);
             if (!m.hasMatch())
                 m = modelRx.match(t);
             if (m.hasMatch())
                 info.model = m.captured(1).trimmed();
         }
-        if (t.contains(QLatin1String("serial number"), Qt::CaseInsensitive)
-            || t.contains(QLatin1String("Processor board ID"), Qt::CaseInsensitive)) {
+        if (lower.contains(QLatin1String("serial number"))
+            || lower.contains(QLatin1String("processor board id"))) {
             m = serialRx.match(t);
             if (m.hasMatch())
                 info.serialNumber = m.captured(1).trimmed();
