@@ -217,9 +217,28 @@ private slots:
             QCOMPARE(quick.at(i)->property("command").toString(), lines.at(i));
             QVERIFY(!quick.at(i)->isEnabled());
         }
-        for (const char *name : { "setCredentialsButton", "managementIpButton", "applyOemButton",
-                                  "factoryResetButton" })
-            QVERIFY2(!child<QPushButton>(w, name)->isEnabled(), name);
+        const struct { const char *name, *label, *tip; } actionButtons[] = {
+            { "setCredentialsButton", "Set Username/Password",
+              "Configure username and enable password on the switch using Credentials tab "
+              "values" },
+            { "managementIpButton", "Configure Management IP",
+              "Set switch management IP via CLI and configure SNMP target" },
+            { "applyOemButton", "Apply OEM Info",
+              "Configure switch hostname, banners, and SNMP contact info" },
+            { "factoryResetButton", "Factory Reset Switch",
+              "Erase startup config and reload the switch (factory reset)" },
+            { "webUiButton", "Open Web UI", "Open switch web interface in browser" },
+        };
+        for (const auto &b : actionButtons) {
+            auto *button = child<QPushButton>(w, b.name);
+            QVERIFY2(button, b.name);
+            QCOMPARE(button->text(), QString::fromUtf8(b.label));
+            QCOMPARE(button->toolTip(), QString::fromUtf8(b.tip));
+            if (button != child<QPushButton>(w, "webUiButton"))
+                QVERIFY2(!button->isEnabled(), b.name);
+        }
+        QVERIFY(child<QPushButton>(w, "factoryResetButton")->styleSheet().contains(
+            QLatin1String("#922B21")));
         QVERIFY(!child<QPushButton>(w, "webUiButton")->isVisible());
 
         QCOMPARE(w.windowTitle(), QStringLiteral("Kestrune - Cisco Catalyst IE3300 Rugged Series"));
