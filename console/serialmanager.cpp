@@ -78,6 +78,16 @@ bool isHungUp(qintptr handle, const QString &location)
     return (p.revents & (POLLHUP | POLLNVAL)) != 0;
 }
 
+bool canWriteNow(qintptr handle)
+{
+    if (handle < 0)
+        return false;
+    pollfd p{};
+    p.fd = static_cast<int>(handle);
+    p.events = POLLOUT;
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLOUT) != 0;
+}
+
 } // namespace SerialLink
 
 SerialManager::SerialManager(QObject *parent)
@@ -170,7 +180,11 @@ qint64 SerialManager::write(const QByteArray &data)
         return -1;
     }
     const qint64 n = serialPort->write(data);
-    serialPort->flush();
+    // The library's flush writes without asking; into a full output queue that fails with
+    // EAGAIN, which it reports as a resource error, and that would end the session. When
+    // there is no room the port's own write notification sends the rest as room comes.
+    if (SerialLink::canWriteNow(serialPort->handle()))
+        serialPort->flush();
     return n;
 }
 

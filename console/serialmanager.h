@@ -43,6 +43,9 @@ ErrorReaction reactionTo(QSerialPort::SerialPortError error, const QString &port
 // reports a hang-up (the far end of a pty closed, an adapter pulled).
 bool isHungUp(qintptr handle, const QString &location);
 
+// True when a write on the descriptor would not block (the output queue has room).
+bool canWriteNow(qintptr handle);
+
 } // namespace SerialLink
 
 class SerialManager : public QObject
