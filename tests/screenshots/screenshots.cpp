@@ -1,0 +1,141 @@
+// Opens the main window, brings each page to the front in turn and saves a PNG of it.
+//   kestrune_screenshots OUTDIR [PAGE...]     (no PAGE: every page; "--list" names them)
+// A page is one line in `pages` below: a name and how to bring it up. A dialog is created
+// with the window as parent and shown without blocking; the driver closes it afterwards.
+
+#include "app/mainwindow.h"
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QIcon>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The window's own tab widget: the one whose first page is "Welcome".
+QTabWidget *mainTabs(MainWindow &w)
+{
+    for (QTabWidget *tabs : w.findChildren<QTabWidget *>())
+        if (tabs->count() > 0 && tabs->tabText(0) == QLatin1String("Welcome"))
+            return tabs;
+    return nullptr;
+}
+
+// Brings up the main-window tab with this label.
+std::function<QWidget *(MainWindow &)> tab(const char *label)
+{
+    return [label](MainWindow &w) -> QWidget * {
+        QTabWidget *tabs = mainTabs(w);
+        for (int i = 0; tabs && i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == QLatin1String(label)) {
+                tabs->setCurrentIndex(i);
+                return &w;
+            }
+        }
+        return nullptr;
+    };
+}
+
+struct Page
+{
+    const char *name;
+    std::function<QWidget *(MainWindow &)> show;   // returns what to photograph
+};
+
+const Page pages[] = {
+    { "main-window", [](MainWindow &w) -> QWidget * { return &w; } },
+    { "welcome", tab("Welcome") },
+    { "terminal", tab("Terminal") },
+    { "serial", tab("Serial") },
+    { "snmp", tab("SNMP") },
+    { "netconf", tab("NETCONF") },
+    { "bandwidth", tab("Bandwidth Test") },
+    { "credentials", tab("Credentials") },
+};
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Startup::applicationName());
+    QApplication::setApplicationVersion(Startup::applicationVersion());
+    QApplication::setOrganizationName(Startup::organizationName());
+    QApplication::setOrganizationDomain(Startup::organizationDomain());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/drovane-icon.png")));
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    QTextStream out(stdout), err(stderr);
+    QStringList args = QApplication::arguments().mid(1);
+    if (args.value(0) == QLatin1String("--list")) {
+        for (const Page &p : pages)
+            out << p.name << "\n";
+        return 0;
+    }
+    if (args.isEmpty()) {
+        err << "usage: kestrune_screenshots OUTDIR [PAGE...] | --list\n";
+        return 2;
+    }
+    const QDir dir(args.takeFirst());
+    if (!QDir().mkpath(dir.path())) {
+        err << "cannot create " << dir.path() << "\n";
+        return 1;
+    }
+    for (const QString &name : args) {
+        if (std::none_of(std::begin(pages), std::end(pages),
+                         [&](const Page &p) { return name == QLatin1String(p.name); })) {
+            err << "unknown page " << name << " (see --list)\n";
+            return 2;
+        }
+    }
+
+    MainWindow window;
+    window.show();
+    settle(800);
+
+    int failures = 0;
+    for (const Page &page : pages) {
+        if (!args.isEmpty() && !args.contains(QLatin1String(page.name)))
+            continue;
+        QWidget *shown = page.show(window);
+        if (!shown) {
+            err << page.name << ": could not be brought up\n";
+            ++failures;
+            continue;
+        }
+        if (shown != &window) {
+            shown->show();
+            shown->raise();
+        }
+        settle(500);
+        const QString path = dir.filePath(QString::fromLatin1(page.name) + QStringLiteral(".png"));
+        if (shown->grab().save(path)) {
+            out << path << "\n";
+        } else {
+            err << page.name << ": cannot write " << path << "\n";
+            ++failures;
+        }
+        if (shown != &window) {
+            shown->close();
+            shown->deleteLater();
+        }
+    }
+    out.flush();
+    return failures ? 1 : 0;
+}
