@@ -59,3 +59,10 @@ bool isItemBuilt(const QObject *item)
     const QVariant tag = item->property(kFeatureProperty);
     return !tag.isValid() || isFeatureBuilt(static_cast<Feature>(tag.toInt()));
 }
+
+void enableIfBuilt(QObject *item, bool enabled)
+{
+    // Widgets and actions both carry the "enabled" property.
+    if (item)
+        item->setProperty("enabled", enabled && isItemBuilt(item));
+}

@@ -38,3 +38,6 @@ bool isFeatureBuilt(Feature feature);
 // Tags a widget or action with its feature; untagged objects count as built.
 void setFeature(QObject *item, Feature feature);
 bool isItemBuilt(const QObject *item);
+
+// Enables a widget or action only when its feature is built; null is skipped.
+void enableIfBuilt(QObject *item, bool enabled);

@@ -40,18 +40,6 @@ QString badgeStyle(const char *colour)
         .arg(QLatin1String(colour));
 }
 
-void enableIfBuilt(QWidget *widget, bool enabled)
-{
-    if (widget)
-        widget->setEnabled(enabled && isItemBuilt(widget));
-}
-
-void enableIfBuilt(QAction *action, bool enabled)
-{
-    if (action)
-        action->setEnabled(enabled && isItemBuilt(action));
-}
-
 QPushButton *makeButton(const QString &text, const char *icon, const char *name, QWidget *parent)
 {
     auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), text, parent);
