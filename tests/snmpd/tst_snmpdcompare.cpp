@@ -3,7 +3,10 @@
 // frozen while outputs are compared; sysUpTime and the snmp group are compared by type.
 // After every case snmpd must have parsed everything (snmpInASNParseErrs 0) and counted at
 // least as many packets as were sent.
+#include "countingrelay.h"
+#include "netsnmpformat.h"
 #include "proberun.h"
+#include "snmp/snmpclient.h"
 #include "snmpdpeer.h"
 #include "testmain.h"
 
@@ -12,6 +15,8 @@
 
 using kestrune::testkit::SnmpdPeer;
 using namespace kestrune::snmptest;
+using kestrune::snmpprobe::CountingRelay;
+using kestrune::snmpprobe::formatBindings;
 
 class TestSnmpdCompare : public QObject
 {
@@ -217,6 +222,105 @@ private slots:
         const auto ourWalk = probe({ QStringLiteral("walk"), QStringLiteral("1.3.6.1.4.1.9.9.13.1") },
                                    QStringLiteral("[::1]:") + port);
         compareOutputs(ourWalk, theirWalk);
+    }
+
+    void pollCycleAtOnce()
+    {
+        // The monitor's whole poll cycle in flight together on one client, as the tab sends it.
+        const QList<QStringList> gets = {
+            { "1.3.6.1.2.1.1.1.0", "1.3.6.1.2.1.1.3.0", "1.3.6.1.2.1.1.5.0", "1.3.6.1.2.1.1.6.0",
+              "1.3.6.1.2.1.47.1.1.1.1.11.1" },
+            { "1.3.6.1.4.1.9.9.109.1.1.1.1.6.1", "1.3.6.1.4.1.9.9.109.1.1.1.1.7.1",
+              "1.3.6.1.4.1.9.9.109.1.1.1.1.8.1" },
+            { "1.3.6.1.4.1.9.9.48.1.1.1.5.1", "1.3.6.1.4.1.9.9.48.1.1.1.6.1" },
+        };
+        const QStringList walks = { "1.3.6.1.2.1.2.2.1", "1.3.6.1.4.1.9.9.548.1.3.1.1",
+                                    "1.3.6.1.4.1.9.9.13.1", "1.3.6.1.4.1.9.9.263.1.1",
+                                    "1.3.6.1.2.1.85.1.1" };
+        CountingRelay relay;
+        QVERIFY(relay.start(QHostAddress(SnmpdPeer::host()), peer.port()));
+        SnmpClient client;
+        client.setTarget(relay.address(), relay.port());
+        client.setCommunity(SnmpdPeer::community());
+        client.setTimeout(1500);
+        QMap<int, QStringList> got;
+        QStringList errors;
+        connect(&client, &SnmpClient::responseReceived, this, [&](int id, const SnmpResponse &r) {
+            got[id] = r.success ? formatBindings(r.varbinds) : QStringList { r.errorString };
+        });
+        connect(&client, &SnmpClient::walkCompleted, this,
+                [&](int id, const QList<SnmpVarBind> &b) { got[id] = formatBindings(b); });
+        connect(&client, &SnmpClient::errorOccurred, this,
+                [&](int id, const QString &e) { errors << QStringLiteral("%1: %2").arg(id).arg(e); });
+        QList<int> ids;
+        for (const QStringList &g : gets)
+            ids << client.get(g);
+        for (const QString &w : walks)
+            ids << client.walk(w);
+        QVERIFY(!ids.contains(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(got.size() + errors.size() == ids.size(), 10000);
+        sentSinceBefore += relay.requestsRelayed();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        for (int i = 0; i < gets.size(); ++i) {
+            const auto theirs = netSnmp(QStringLiteral("snmpget"), gets.at(i));
+            QCOMPARE(typeOnlyWhereVolatile(got.value(ids.at(i))), typeOnlyWhereVolatile(lines(theirs.out)));
+        }
+        for (int i = 0; i < walks.size(); ++i) {
+            const auto theirs = netSnmp(QStringLiteral("snmpbulkwalk"), { QStringLiteral("-Cr10"), walks.at(i) });
+            QCOMPARE(got.value(ids.at(gets.size() + i)), lines(theirs.out));
+        }
+    }
+
+    void blockingVariants()
+    {
+        CountingRelay relay;
+        QVERIFY(relay.start(QHostAddress(SnmpdPeer::host()), peer.port()));
+        SnmpClient client;
+        client.setTarget(relay.address(), relay.port());
+        client.setCommunity(SnmpdPeer::community());
+        client.setTimeout(1500);
+        const SnmpResponse walked = client.syncWalk(QStringLiteral("1.3.6.1.2.1.31.1.1.1"), 10000);
+        const SnmpResponse got = client.syncGet(QStringList { QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                                                              QStringLiteral("1.3.6.1.2.1.2.2.1.2.27") },
+                                                5000);
+        sentSinceBefore += relay.requestsRelayed();
+        QVERIFY2(walked.success, qPrintable(walked.errorString));
+        QVERIFY2(got.success, qPrintable(got.errorString));
+        QCOMPARE(formatBindings(walked.varbinds),
+                 lines(netSnmp(QStringLiteral("snmpbulkwalk"),
+                               { QStringLiteral("-Cr10"), QStringLiteral("1.3.6.1.2.1.31.1.1.1") }).out));
+        QCOMPARE(formatBindings(got.varbinds),
+                 lines(netSnmp(QStringLiteral("snmpget"), { QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                                                            QStringLiteral("1.3.6.1.2.1.2.2.1.2.27") }).out));
+    }
+
+    void oidOfMoreThan128ArcsIsRefused()
+    {
+        // SNMP allows at most 128 sub-identifiers; snmpget refuses a longer OID, and snmpd
+        // drops such a request as unparsable, so sending it only ends in a time-out.
+        SnmpdPeer own; // its parse-error counter is expected to move; keep the shared one clean
+        QVERIFY2(own.start(), qPrintable(own.error()));
+        QString oid = QStringLiteral("1.3.6.1");
+        for (int i = 0; i < 125; ++i)
+            oid += QStringLiteral(".1");
+        QCOMPARE(oid.count(QLatin1Char('.')) + 1, 129);
+        SnmpClient client;
+        client.setTarget(SnmpdPeer::host(), own.port());
+        client.setCommunity(SnmpdPeer::community());
+        client.setTimeout(300);
+        client.setRetries(0);
+        QSignalSpy errors(&client, &SnmpClient::errorOccurred);
+        const int id = client.get(oid);
+        QEXPECT_FAIL("", "SnmpClient sends OIDs of more than 128 sub-identifiers", Continue);
+        QCOMPARE(id, -1);
+        if (id > 0) {
+            QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
+            QCOMPARE(errors.first().at(1).toString(), QStringLiteral("Request timed out"));
+            QCOMPARE(own.readNumber(QString::fromLatin1(SnmpdPeer::snmpInASNParseErrs)), 1);
+        } else {
+            QCOMPARE(errors.size(), 1);
+            QCOMPARE(errors.first().at(0).toInt(), 0);
+        }
     }
 
     void runningCountersMatchByType()
