@@ -5,6 +5,10 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "panel/portconfigdialog.h"
+#include "panel/switchpanelwidget.h"
+#include "panel/switchsettingsdialog.h"
+#include "samplepanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +63,22 @@ const Page pages[] = {
     { "netconf", tab("NETCONF") },
     { "bandwidth", tab("Bandwidth Test") },
     { "credentials", tab("Credentials") },
+    { "front-panel", [](MainWindow &w) -> QWidget * {
+          QWidget *panel = kestrune::testkit::createSamplePanel(&w);
+          panel->setWindowFlag(Qt::Window);
+          panel->resize(panel->sizeHint());
+          return panel;
+      } },
+    { "port-config", [](MainWindow &w) -> QWidget * {
+          return new PortConfigDialog(QStringLiteral("GigabitEthernet1/8"), panelPortRecord(1), &w);
+      } },
+    { "switch-settings", [](MainWindow &w) -> QWidget * {
+          SwitchInfo info;
+          info.hostname = QStringLiteral("DRV-LINE4-SW01");
+          info.managementIp = QStringLiteral("192.168.1.10");
+          info.defaultGateway = QStringLiteral("192.168.1.1");
+          return new SwitchSettingsDialog(info, &w);
+      } },
 };
 
 void settle(int ms)
