@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <functional>
 #include <ctime>
 
@@ -37,6 +38,12 @@ void stopByPid(QProcess *p, bool hard)
         ::kill(pid_t(pid), SIGKILL);
         p->waitForFinished(1000);
     }
+}
+
+// A child that outlives a crashed test would hold its pty (or keep serving it) forever.
+void dieWithParent(QProcess *p)
+{
+    p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
@@ -70,6 +77,7 @@ bool PtyPair::start(int timeoutMs)
     process->setArguments({ QStringLiteral("-d"), QStringLiteral("-d"),
                             QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0") });
     process->setProcessChannelMode(QProcess::SeparateChannels);
+    dieWithParent(process.get());
     process->start();
     if (!process->waitForStarted(timeoutMs)) {
         error = QStringLiteral("socat did not start: ") + process->errorString();
@@ -165,6 +173,7 @@ bool ScriptedSwitch::start(const QString &ttyPath, const Options &options, int t
     process->setProgram(QStringLiteral("/usr/bin/python3"));
     process->setArguments(args);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dieWithParent(process.get());
     process->start();
     if (!process->waitForStarted(timeoutMs)) {
         error = QStringLiteral("switchsim did not start: ") + process->errorString();
@@ -213,6 +222,11 @@ void ScriptedSwitch::control(const QByteArray &line)
 void ScriptedSwitch::say(const QByteArray &bytes, int byteDelayMs)
 {
     control("say " + bytes.toHex() + ' ' + QByteArray::number(byteDelayMs));
+}
+
+void ScriptedSwitch::pause(int ms)
+{
+    control("pause " + QByteArray::number(ms));
 }
 
 void ScriptedSwitch::setSilent(bool silent)

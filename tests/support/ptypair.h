@@ -86,6 +86,8 @@ public:
     // Queue bytes for the console to print as if the switch wrote them, after what it is
     // printing now; byteDelayMs > 0 writes them one at a time with that gap.
     void say(const QByteArray &bytes, int byteDelayMs = 0);
+    // A gap of ms in what the console prints (between two say() calls, for instance).
+    void pause(int ms);
     // The console goes silent: it reads and records but answers nothing until silent(false).
     void setSilent(bool silent);
 

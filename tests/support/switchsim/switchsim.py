@@ -219,6 +219,8 @@ class Cli:
         self.banner_motd = scenario.get("banner_motd")
         self.banner_login = scenario.get("banner_login")
         self.delays = scenario.get("byte_delay_ms", {})
+        self.username_prompt = scenario.get("username_prompt", "Username: ")
+        self.password_prompt = scenario.get("password_prompt", "Password: ")
         self.state = "idle"
         self.line = bytearray()
         self.last_cr = False
@@ -280,10 +282,10 @@ class Cli:
 
     def _ask_login(self):
         if self.login.get("mode", "local") == "local":
-            self.w("Username: ", "login")
+            self.w(self.username_prompt, "login")
             self.state = "username"
         else:
-            self.w("Password: ", "login")
+            self.w(self.password_prompt, "login")
             self.state = "login_password"
         self.line = bytearray()
 
@@ -343,7 +345,7 @@ class Cli:
         st = self.state
         if st == "username":
             self.username = text
-            self.w("Password: ", "login")
+            self.w(self.password_prompt, "login")
             self.state = "login_password"
         elif st == "login_password":
             self._check_login(text)
@@ -390,7 +392,7 @@ class Cli:
                 self.text("% Bad secrets\n\n")
                 self.prompt()
             else:
-                self.w("Password: ", "login")
+                self.w(self.password_prompt, "login")
                 self.line = bytearray()
 
     # -- commands ------------------------------------------------------------------------
@@ -507,7 +509,7 @@ class Cli:
                 self.mode = "priv"
                 return self.prompt()
             self.attempts = 0
-            self.w("Password: ", "login")
+            self.w(self.password_prompt, "login")
             self.state = "enable_password"
             self.line = bytearray()
         elif name == "disable":
