@@ -11,6 +11,7 @@
 #include "samplepanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
@@ -78,6 +79,12 @@ const Page pages[] = {
           info.managementIp = QStringLiteral("192.168.1.10");
           info.defaultGateway = QStringLiteral("192.168.1.1");
           return new SwitchSettingsDialog(info, &w);
+      } },
+    { "help-quick-start", [](MainWindow &w) -> QWidget * {
+          w.showHelpDocument(QStringLiteral("Quick Start Guide"),
+                             QStringLiteral("docs/help-quick-start.md"));
+          const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
+          return viewers.isEmpty() ? nullptr : viewers.last();
       } },
 };
 
