@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -651,6 +652,37 @@ private slots:
             QStringLiteral("switchport trunk allowed vlan "), QStringLiteral("vlan "),
         };
         QCOMPARE(offered, expected);
+    }
+
+    // The reference guide keeps up with the window: every tab, and every menu entry with
+    // its shortcut on the same table row.
+    void referenceGuideNamesEveryTabAndMenuEntry()
+    {
+        QFile file(QStringLiteral(KESTRUNE_SOURCE_DIR "/docs/help-reference.md"));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+
+        MainWindow w;
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString cell = QStringLiteral("| **%1** |").arg(tabs->tabText(i));
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString &l) { return l.startsWith(cell); }),
+                     qPrintable(cell));
+        }
+        for (const MenuRow &row : menuRows(w)) {
+            const QString text = QString(row.text).remove(QLatin1Char('&'));
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
+                return l.startsWith(QStringLiteral("| ") + text + QStringLiteral(" |"))
+                    || l.contains(QStringLiteral(" > ") + text + QStringLiteral(" |"));
+            });
+            QVERIFY2(line != lines.end(), qPrintable(text));
+            if (!row.shortcut.isEmpty())
+                QVERIFY2(line->contains(QStringLiteral("| ")
+                                        + row.shortcut.toString(QKeySequence::PortableText)
+                                        + QStringLiteral(" |")),
+                         qPrintable(*line));
+        }
     }
 
     void emptyGuideGivesHelpWarningListingAllCandidates()
