@@ -255,7 +255,7 @@ bool SnmpdPeer::isRunning() const
     if (r == 0)
         return true;
     // Reaped now (or by someone else): remember it is gone.
-    const_cast<SnmpdPeer *>(this)->m_pid = 0;
+    m_pid = 0;
     return false;
 }
 

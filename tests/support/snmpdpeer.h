@@ -86,7 +86,7 @@ private:
     QString m_controlPath;
     QString m_logPath;
     double m_startEpoch = 0;
-    qint64 m_pid = 0;
+    mutable qint64 m_pid = 0; // cleared once the process is found gone
     quint16 m_port = 0;
     int m_bigRows = 0;
     bool m_ipv6 = false;
