@@ -82,6 +82,8 @@ private slots:
     void pagingWithMore();
     void terminalLengthZeroTurnsPagingOff();
     void configurationModes();
+    void interactiveCommands_data();
+    void interactiveCommands();
     void cannedAnswersOfTheRefresh_data();
     void cannedAnswersOfTheRefresh();
     void pacedOutputAndTypeAhead();
@@ -296,6 +298,46 @@ void TestSwitchSim::configurationModes()
     s.type("show running-config\r");
     at = s.waitFor("hostname Edge-7\r\n", at);
     QVERIFY(at > 0);
+}
+
+void TestSwitchSim::interactiveCommands_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("result");
+    QTest::newRow("copy run start, default name")
+        << QByteArray("copy running-config startup-config") << QByteArray("Destination filename [startup-config]? ")
+        << QByteArray("\r") << QByteArray("\r\nBuilding configuration...\r\n[OK]\r\nSwitch#");
+    QTest::newRow("write erase confirmed")
+        << QByteArray("write erase")
+        << QByteArray("Erasing the nvram filesystem will remove all configuration files! Continue? [confirm]")
+        << QByteArray("\r") << QByteArray("\r\n[OK]\r\nErase of nvram: complete\r\nSwitch#");
+    QTest::newRow("write erase refused")
+        << QByteArray("write erase")
+        << QByteArray("Continue? [confirm]") << QByteArray("n") << QByteArray("[confirm]\r\nSwitch#");
+    QTest::newRow("reload ends the session")
+        << QByteArray("reload") << QByteArray("Proceed with reload? [confirm]")
+        << QByteArray("\r") << QByteArray("Press RETURN to get started.\r\n");
+}
+
+void TestSwitchSim::interactiveCommands()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, question);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, result);
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("default"))));
+    s.type("\renable\r");
+    int at = s.waitFor("Switch#");
+    s.type(command + "\r");
+    at = s.waitFor(question, at);
+    QVERIFY(at > 0);
+    QTest::qWait(50);
+    QCOMPARE(s.seen.size(), at);   // it waits for the answer
+    s.type(answer);
+    QVERIFY2(s.waitFor(result, at - 10) > 0, s.seen.mid(at).constData());
 }
 
 void TestSwitchSim::cannedAnswersOfTheRefresh_data()

@@ -45,7 +45,7 @@ class Output:
     def __init__(self, fd, transcript):
         self.fd = fd
         self.transcript = transcript
-        # each item: [bytes, byte delay s, started at or None, pause s, bytes sent]
+        # each item: [bytes, byte delay s, started at or None, pause s, next byte due at]
         self.items = collections.deque()
         self.default_delay = 0.0
 
@@ -69,30 +69,33 @@ class Output:
         """Seconds until the next write is due (0 for now), None when idle."""
         if not self.items:
             return None
-        data, delay, started, pause, sent = self.items[0]
+        data, delay, started, pause, next_due = self.items[0]
         if started is None or (delay <= 0 and not pause):
             return 0
         if pause:
             return max(0.0, started + pause - time.monotonic())
-        return max(0.0, started + sent * delay - time.monotonic())
+        return max(0.0, next_due - time.monotonic())
 
     def pump(self):
         while self.items:
             item = self.items[0]
-            data, delay, started, pause, sent = item
+            data, delay, started, pause, next_due = item
             t = time.monotonic()
             if started is None:
                 item[2] = started = t
+                item[4] = next_due = t
             if pause:
                 if t < started + pause:
                     return
                 self.items.popleft()
                 continue
             if delay > 0:
-                due = int((t - started) / delay) + 1   # bytes that should be out by now
-                n = min(len(data), due - sent)
-                if n <= 0:
+                if t < next_due:
                     return
+                # Never faster than the line: a late wake-up sends what the line would have
+                # sent meanwhile, but deliberate gaps (5 ms and more) stay one byte each.
+                n = 1 if delay >= 0.005 else 1 + int((t - next_due) / delay)
+                n = min(len(data), n)
             else:
                 n = len(data)
             try:
@@ -101,7 +104,10 @@ class Output:
                 return
             self.transcript.log("tx", bytes(data[:written]))
             del data[:written]
-            item[4] += written
+            if delay >= 0.005:
+                item[4] = time.monotonic() + delay
+            else:
+                item[4] = next_due + written * delay
             if not data:
                 self.items.popleft()
                 continue
