@@ -343,6 +343,34 @@ private slots:
         QVERIFY(ours.out != theirs.out);
     }
 
+    void otherCommunities_data()
+    {
+        QTest::addColumn<QString>("community");
+        for (const QString &c : SnmpdPeer::otherCommunities())
+            QTest::newRow(qPrintable(QStringLiteral("%1 octets").arg(c.toUtf8().size()))) << c;
+    }
+
+    void otherCommunities()
+    {
+        // The community goes out as its UTF-8 octets, in whatever length form it needs.
+        QFETCH(QString, community);
+        const qint64 badBefore = peer.readNumber(QString::fromLatin1(SnmpdPeer::snmpInBadCommunityNames));
+        const QStringList oids = { QStringLiteral("1.3.6.1.2.1.1.5.0") };
+        const ProbeResult ours = runProbe(QStringList { QStringLiteral("-c"), community,
+                                                        QStringLiteral("-t"), QStringLiteral("1500"),
+                                                        peer.endpoint(), QStringLiteral("get") }
+                                          + oids);
+        sentSinceBefore += ours.requestsSent;
+        ++sentSinceBefore;
+        const auto theirs = peer.runTool(QStringLiteral("snmpget"),
+                                         { QStringLiteral("-v2c"), QStringLiteral("-c"), community,
+                                           QStringLiteral("-m"), QString(), QStringLiteral("-On"),
+                                           peer.endpoint(), oids.first() });
+        compareOutputs(ours, theirs);
+        QCOMPARE(ours.requestsSent, 1);
+        QCOMPARE(peer.readNumber(QString::fromLatin1(SnmpdPeer::snmpInBadCommunityNames)), badBefore);
+    }
+
     void wrongCommunityTimesOut()
     {
         const qint64 badBefore = peer.readNumber(QString::fromLatin1(SnmpdPeer::snmpInBadCommunityNames));

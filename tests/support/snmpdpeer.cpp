@@ -85,6 +85,12 @@ QString SnmpdPeer::dataDir()
     return testsDir() + QStringLiteral("/support/snmpd");
 }
 
+QStringList SnmpdPeer::otherCommunities()
+{
+    return { QStringLiteral("Drövane-ro"), QStringLiteral("ro with space"),
+             QStringLiteral("Drovane-long-").repeated(16).left(200) };
+}
+
 QString SnmpdPeer::endpoint() const
 {
     return host() + QLatin1Char(':') + QString::number(m_port);
@@ -131,6 +137,7 @@ bool SnmpdPeer::start()
     conf.replace(QStringLiteral("@DATA@"), dataDir() + QStringLiteral("/switchdata.py"));
     conf.replace(QStringLiteral("@CONTROL@"), m_controlPath);
     conf.replace(QStringLiteral("@ROWS@"), QString::number(m_bigRows));
+    conf.replace(QStringLiteral("@LONG_COMMUNITY@"), otherCommunities().last());
     QFile out(root + QStringLiteral("/snmpd.conf"));
     if (!out.open(QIODevice::WriteOnly) || out.write(conf.toUtf8()) < 0) {
         m_error = QStringLiteral("cannot write %1").arg(out.fileName());

@@ -44,6 +44,8 @@ public:
     QString error() const { return m_error; }
     QString log() const;
     static QString community() { return QStringLiteral("public"); }
+    // Further read communities snmpd accepts: UTF-8, with a space, and one of 200 octets.
+    static QStringList otherCommunities();
 
     // The data source's counters and gauges stay where they are until thawCounters().
     bool freezeCounters();
