@@ -35,10 +35,11 @@ void TerminalWidget::setupStyle()
 {
     setReadOnly(true);
     setUndoRedoEnabled(false);
-    document()->setMaximumBlockCount(MaxBlockCount);
 
     QFont font(QStringLiteral("Monospace"), 10);
     font.setStyleHint(QFont::Monospace);
+    // A console needs no kerning or ligatures; plain Latin text then skips the shaper.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
 
     QPalette pal = palette();
@@ -50,6 +51,10 @@ void TerminalWidget::setupStyle()
 
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAnywhere);
+    // Console text runs left to right; a fixed direction spares the layout a scan of every line.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
 }
 
 void TerminalWidget::appendData(const QByteArray &data)
@@ -59,8 +64,9 @@ void TerminalWidget::appendData(const QByteArray &data)
     if (!m_runs.isEmpty()) {
         // A cursor of our own: the user's cursor and selection stay where they are.
         QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
+        // Moving inside the edit block spares a layout of the last line just to place the cursor.
         cursor.beginEditBlock();
+        cursor.movePosition(QTextCursor::End);
         QTextCharFormat format;
         for (const AnsiTextRun &run : std::as_const(m_runs)) {
             format.setForeground(QColor::fromRgb(run.rgb));
@@ -68,6 +74,7 @@ void TerminalWidget::appendData(const QByteArray &data)
             cursor.insertText(run.text, format);
         }
         cursor.endEditBlock();
+        trimToCap();
     }
     scrollToBottom();
 }
@@ -75,11 +82,14 @@ void TerminalWidget::appendData(const QByteArray &data)
 void TerminalWidget::appendText(const QString &text, const QColor &color)
 {
     QTextCursor cursor(document());
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(color);
     format.setFontWeight(QFont::Normal);
     cursor.insertText(text, format);
+    cursor.endEditBlock();
+    trimToCap();
     scrollToBottom();
 }
 
@@ -103,7 +113,6 @@ void TerminalWidget::clear()
     QTextEdit::clear();
     // Clearing must not lift the cap or bring back the undo stack.
     setUndoRedoEnabled(false);
-    document()->setMaximumBlockCount(MaxBlockCount);
     m_filter.resetAttributes();
 }
 
@@ -116,6 +125,22 @@ void TerminalWidget::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->ignore();
+}
+
+void TerminalWidget::trimToCap()
+{
+    // The document's own block limit drops one line per insertion once full, and every drop
+    // re-lays out the whole view; dropping a batch at a time keeps a full view as fast as a
+    // new one.
+    QTextDocument *doc = document();
+    if (doc->blockCount() <= MaxBlockCount)
+        return;
+    const int drop = doc->blockCount() - (MaxBlockCount - TrimBatch);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, drop);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 void TerminalWidget::scrollToBottom()

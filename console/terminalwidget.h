@@ -15,8 +15,10 @@ class TerminalWidget : public QTextEdit
 {
     Q_OBJECT
 public:
-    // Lines kept in the view; the oldest go first. The session log keeps everything.
+    // Most lines the view holds; the oldest go first, TrimBatch at a time, so a session of
+    // days stays bounded. The session log keeps everything.
     static constexpr int MaxBlockCount = 50000;
+    static constexpr int TrimBatch = MaxBlockCount / 10;
 
     static const QColor s_ansiColors[16];
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     void setupStyle();
+    void trimToCap();
     void scrollToBottom();
 
     AnsiFilter m_filter;
