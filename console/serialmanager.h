@@ -78,6 +78,8 @@ public:
 
     qint64 write(const QByteArray &data);
     qint64 write(const QString &text);
+    // A string literal is bytes; without this, write("\r\n") would be ambiguous.
+    qint64 write(const char *data) { return write(QByteArray(data)); }
     void sendBreak();
 
     QString lastError() const;

@@ -242,9 +242,10 @@ void TestSerialManager::textGoesOutUnchanged()
     QVERIFY(m.connect());
     QCOMPARE(m.write(QStringLiteral("show version")), qint64(12));
     QCOMPARE(m.write(QStringLiteral("\u00e9")), qint64(2));   // UTF-8 on the wire
-    QVERIFY(far.waitForReceivedCount(14));
+    QCOMPARE(m.write("\r\n"), qint64(2));
+    QVERIFY(far.waitForReceivedCount(16));
     QTest::qWait(100);
-    QCOMPARE(far.received(), QByteArray("show version\xc3\xa9"));
+    QCOMPARE(far.received(), QByteArray("show version\xc3\xa9\r\n"));
 }
 
 void TestSerialManager::everyByteValueBothWays_data()
