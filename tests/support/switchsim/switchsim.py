@@ -237,9 +237,12 @@ class Cli:
         self.username = ""
         self.banner_delim = None
         self.banner_lines = []
+        self.after_action = None
+        self.paged = False
+        self._last_line = ""
         self._reset_session()
         if scenario.get("start", "idle") == "prompt":
-            self._start_session(quiet=True)
+            self.state = "line"    # a session already running: the next Enter prints a prompt
 
     # -- output helpers ------------------------------------------------------------------
     def _delay(self, kind):
@@ -270,10 +273,9 @@ class Cli:
         self.page_length = self.page_length_default
         self.attempts = 0
 
-    def _start_session(self, quiet=False):
+    def _start_session(self):
         self._reset_session()
-        if not quiet:
-            self.w("\r\n")
+        self.w("\r\n")
         if self.banner_motd:
             self.text(self.banner_motd.rstrip("\n") + "\n")
         if self.banner_login:
@@ -281,10 +283,8 @@ class Cli:
         if self.login:
             self.text("\nUser Access Verification\n\n")
             self._ask_login()
-        elif not quiet:
-            self.prompt()
         else:
-            self.state = "line"
+            self.prompt()
 
     def _ask_login(self):
         if self.login.get("mode", "local") == "local":
@@ -583,8 +583,7 @@ class Cli:
         if self.steps:
             self._ask_step()
             return
-        action = getattr(self, "after_action", None)
-        self.after_action = None
+        action, self.after_action = self.after_action, None
         if action == "reload":
             self.text("\n\nSystem Bootstrap, Version 17.9.1r, RELEASE SOFTWARE (P)\n")
             self._end_session()
