@@ -111,8 +111,6 @@ bool TerminalWidget::bold() const
 void TerminalWidget::clear()
 {
     QTextEdit::clear();
-    // Clearing must not lift the cap or bring back the undo stack.
-    setUndoRedoEnabled(false);
     m_filter.resetAttributes();
 }
 
