@@ -10,7 +10,9 @@ out=${1:-$top/build/screenshots}
 [ $# -gt 0 ] && shift
 case $out in /*|--list) ;; *) out=$PWD/$out ;; esac
 
-[ -f "$builddir/build.ninja" ] || cmake -S "$top" -B "$builddir" -G Ninja >/dev/null
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: ./dev.sh test installs it" >&2; exit 1; }
+# The driver lives with the tests; "./dev.sh run" may have switched them off in this folder.
+cmake -S "$top" -B "$builddir" -G Ninja -DKESTRUNE_BUILD_TESTS=ON >/dev/null
 cmake --build "$builddir" --target kestrune_screenshots >/dev/null
 driver=$builddir/tests/screenshots/kestrune_screenshots
 if [ "$out" = "--list" ]; then
