@@ -60,9 +60,6 @@ public:
     quint32 foreground() const { return m_foreground; }
     bool bold() const { return m_bold; }
 
-    // The unfinished escape sequence waiting for the next chunk (empty when none).
-    QString pendingEscape() const { return m_escape; }
-
 private:
     enum class EscState { None, Esc, EscIntermediate, CsiParams, CsiIntermediate };
 
@@ -75,5 +72,5 @@ private:
     quint32 m_foreground = Ansi::DefaultForeground;
     bool m_bold = false;
     EscState m_state = EscState::None;
-    QString m_escape;
+    QString m_escape; // the unfinished sequence, carried into the next chunk
 };
