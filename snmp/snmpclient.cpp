@@ -44,6 +44,10 @@ SnmpDataType pduForType(const QString &type)
 
 const QString kWalkType = QStringLiteral("WALK");
 
+// A re-send happens on a sweep, so a later sweep lands exactly `timeout` after it; timer
+// jitter must not decide whether that sweep already counts as past the time-out.
+constexpr qint64 kSweepJitterMs = 100;
+
 } // namespace
 
 SnmpClient::SnmpClient(QObject *parent)
@@ -300,7 +304,7 @@ void SnmpClient::onTimeoutCheck()
     const qint64 now = nowMs();
     QList<int> expired;
     for (auto it = pendingRequests.begin(); it != pendingRequests.end(); ++it) {
-        if (now - it->sendTime <= timeout)
+        if (now - it->sendTime <= timeout + kSweepJitterMs)
             continue;
         if (it->retryCount < retries) {
             it->sendTime = now;

@@ -118,7 +118,10 @@ private slots:
 private:
     // A client aimed at the agent with short time-outs.
     std::unique_ptr<SnmpClient> makeClient(int timeoutMs = 300, int retries = 1);
-    QList<SentRequest> sent();
+    // What the agent has received, once at least `atLeast` requests are in and a moment
+    // has passed for any extra ones to show.
+    QList<ScriptedSnmpAgent::Received> received(int atLeast);
+    QList<SentRequest> sent(int atLeast);
 
     ScriptedSnmpAgent agent;
 };
@@ -152,10 +155,17 @@ std::unique_ptr<SnmpClient> SnmpClientTest::makeClient(int timeoutMs, int retrie
     return client;
 }
 
-QList<SentRequest> SnmpClientTest::sent()
+QList<ScriptedSnmpAgent::Received> SnmpClientTest::received(int atLeast)
+{
+    agent.waitForReceived(atLeast, 3000);
+    QTest::qWait(150);
+    return agent.received();
+}
+
+QList<SentRequest> SnmpClientTest::sent(int atLeast)
 {
     QList<SentRequest> out;
-    for (const auto &r : agent.received())
+    for (const auto &r : received(atLeast))
         out << parseRequest(r.datagram);
     return out;
 }
@@ -184,7 +194,7 @@ void SnmpClientTest::getIsAnsweredOnceAndDuplicatesAreDropped()
     QCOMPARE(r.varbinds[2].type, int(SnmpDataType::NoSuchObject));
 
     // The request itself, octet for octet.
-    QCOMPARE(agent.received().size(), 1);
+    QCOMPARE(received(1).size(), 1);
     const QByteArray expected = SnmpCodec::encodeMessage(
         QStringLiteral("public"),
         SnmpCodec::encodePdu(SnmpDataType::GetRequest, 1, 0, 0,
@@ -212,7 +222,7 @@ void SnmpClientTest::getNextAndGetBulkOnTheWire()
              QStringList({"1.3.6.1.2.1.2.2.1.2.1", "1.3.6.1.2.1.2.2.1.2.2", "1.3.6.1.2.1.2.2.1.2.3",
                           "1.3.6.1.2.1.2.2.1.8.1"}));
 
-    const QList<SentRequest> reqs = sent();
+    const QList<SentRequest> reqs = sent(2);
     QCOMPARE(reqs.size(), 2);
     QCOMPARE(reqs[0].pdu, int(SnmpDataType::GetNextRequest));
     QCOMPARE(reqs[0].second, 0);
@@ -245,7 +255,7 @@ void SnmpClientTest::silenceIsResentThenTimesOut()
     QTest::qWait(600);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(responses.count(), 0);
-    QCOMPARE(agent.received().size(), 1 + retries);
+    QCOMPARE(received(1 + retries).size(), 1 + retries);
     for (const auto &r : agent.received())
         QCOMPARE(r.datagram, agent.received().first().datagram);
 }
@@ -266,7 +276,7 @@ void SnmpClientTest::resendRepeatsTheRequestExactly()
     QCOMPARE(byId[bulk].varbinds.size(), 25);
     QCOMPARE(oidsOf(byId[next].varbinds), QStringList{"1.3.6.1.2.1.1.5.0"});
 
-    const auto got = agent.received();
+    const auto got = received(4);
     QCOMPARE(got.size(), 4);
     QCOMPARE(got[2].datagram.toHex(' '), got[0].datagram.toHex(' '));
     QCOMPARE(got[3].datagram.toHex(' '), got[1].datagram.toHex(' '));
@@ -316,7 +326,7 @@ void SnmpClientTest::answersFromElsewhereAreDropped()
     QCOMPARE(errors[0][0].toInt(), id);
     QCOMPARE(errors[0][1].toString(), QStringLiteral("Request timed out"));
     QCOMPARE(responses.count(), 0);
-    QCOMPARE(agent.received().size(), 2);
+    QCOMPARE(received(2).size(), 2);
 }
 
 void SnmpClientTest::lateAnswerAfterResendCountsOnce()
@@ -382,7 +392,7 @@ void SnmpClientTest::walkStopsAtTheEndOfItsSubtree()
     QCOMPARE(errors.count(), 0);
 
     // Two GetBulk steps: from the root, then from the tenth binding.
-    const QList<SentRequest> reqs = sent();
+    const QList<SentRequest> reqs = sent(2);
     QCOMPARE(reqs.size(), 2);
     for (const SentRequest &r : reqs) {
         QCOMPARE(r.pdu, int(SnmpDataType::GetBulkRequest));
@@ -416,7 +426,7 @@ void SnmpClientTest::walkEndsAtTheEndOfTheView()
     QVERIFY(done.wait(1500)); // well before the 2000 ms time-out
     QCOMPARE(oidsOf(done[0][1].value<QList<SnmpVarBind>>()), oids);
     QVERIFY(clock.elapsed() < 1500);
-    QCOMPARE(agent.received().size(), 1);
+    QCOMPARE(received(1).size(), 1);
 }
 
 void SnmpClientTest::walkEndsOnEmptyBindingList()
@@ -442,7 +452,7 @@ void SnmpClientTest::walkErrorInTheMiddle()
     QTest::qWait(800); // nothing more comes: no re-send, no time-out, no completion
     QCOMPARE(errors.count(), 1);
     QCOMPARE(done.count(), 0);
-    QCOMPARE(agent.received().size(), 2);
+    QCOMPARE(received(2).size(), 2);
 }
 
 void SnmpClientTest::walkThatDoesNotAdvanceTimesOut()
@@ -457,7 +467,7 @@ void SnmpClientTest::walkThatDoesNotAdvanceTimesOut()
     QCOMPARE(errors[0][1].toString(), QStringLiteral("Request timed out"));
     QCOMPARE(done.count(), 0);
     // First step, the second step and its one re-send.
-    QCOMPARE(agent.received().size(), 3);
+    QCOMPARE(received(3).size(), 3);
 }
 
 void SnmpClientTest::walkSurvivesALateStepAnswer()
@@ -482,7 +492,7 @@ void SnmpClientTest::walkStepResendKeepsItsPlace()
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     client->walk(kBigTable);
     QVERIFY(done.wait(3000));
-    const QList<SentRequest> reqs = sent();
+    const QList<SentRequest> reqs = sent(3);
     QVERIFY(reqs.size() >= 3);
     QCOMPARE(agent.received()[2].datagram, agent.received()[1].datagram);
     QCOMPARE(reqs[2].oids, QStringList{kBigTable + QStringLiteral(".10")});
@@ -533,9 +543,7 @@ void SnmpClientTest::unusableOidsAreRefusedBeforeSending()
     }
     // Nothing went out and no id was used up.
     QCOMPARE(client->get(QStringLiteral("1.3.6.1.2.1.1.5.0")), 1);
-    QVERIFY(agent.waitForReceived(1, 2000));
-    QTest::qWait(100);
-    QCOMPARE(agent.received().size(), 1);
+    QCOMPARE(received(1).size(), 1);
     QCOMPARE(parseRequest(agent.received()[0].datagram).oids, QStringList{"1.3.6.1.2.1.1.5.0"});
 }
 
@@ -580,9 +588,8 @@ void SnmpClientTest::requestIdsWrapSkippingPending()
     QCOMPARE(client->getNext(oid), INT_MAX);
     QCOMPARE(client->get(oid), 3); // 1 and 2 are still waiting
     QCOMPARE(client->nextRequestId(), 4);
-    QVERIFY(agent.waitForReceived(5, 2000));
     QList<int> ids;
-    for (const SentRequest &r : sent())
+    for (const SentRequest &r : sent(5))
         ids << r.requestId;
     QCOMPARE(ids, QList<int>({1, 2, INT_MAX - 1, INT_MAX, 3}));
 }

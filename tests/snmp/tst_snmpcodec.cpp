@@ -65,6 +65,8 @@ private slots:
     void workedExamplesBothWays();
     void netSnmpRequestsBothWays_data();
     void netSnmpRequestsBothWays();
+    void netSnmpResponses_data();
+    void netSnmpResponses();
     void decodeValues_data();
     void decodeValues();
     void decodeResponseFailures_data();
@@ -248,6 +250,121 @@ void SnmpCodecTest::netSnmpRequestsBothWays()
     QCOMPARE(r.requestId, id);
     QCOMPARE(r.errorIndex, maxRepetitions);
     QCOMPARE(oidsOf(r.varbinds), oids);
+}
+
+void SnmpCodecTest::netSnmpResponses_data()
+{
+    // Answers of net-snmp's snmpd, as received; each binding as "oid|type|shown value".
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<int>("requestId");
+    QTest::addColumn<QStringList>("bindings");
+    QTest::newRow("get sysName")
+        << hex("303302010104067075626c6963a22602042f70a5320201000201003018301606082b06010201010500040a49"
+               "45333330302d4c6162")
+        << 795911474 << QStringList{
+               "1.3.6.1.2.1.1.5.0|STRING|IE3300-Lab",
+           };
+    QTest::newRow("get three")
+        << hex("30818602010104067075626c6963a2790204274ab54a020100020100306b304606082b06010201010100043a"
+               "4c696e757820766d20362e31382e34342d66632d763332393620233120534d5020505245454d50545f44594e"
+               "414d4943204030207838365f3634300d06082b060102010103004301673012060e2b0601040109096d010101"
+               "0107018000")
+        << 659207498 << QStringList{
+               "1.3.6.1.2.1.1.1.0|STRING|Linux vm 6.18.44-fc-v3296 #1 SMP PREEMPT_DYNAMIC @0 x86_64",
+               "1.3.6.1.2.1.1.3.0|TimeTicks|0d 0h 0m 1s",
+               "1.3.6.1.4.1.9.9.109.1.1.1.1.7.1|noSuchObject|",
+           };
+    QTest::newRow("getnext ifOperStatus")
+        << hex("302c02010104067075626c6963a21f02042904d9300201000201003011300f060a2b06010201020201080102"
+               "0101")
+        << 688183600 << QStringList{
+               "1.3.6.1.2.1.2.2.1.8.1|INTEGER|1",
+           };
+    QTest::newRow("bulk ifTable")
+        << hex("3081d102010104067075626c6963a281c302040cd609e50201000201003081b4300f060a2b06010201020201"
+               "0101020101300f060a2b060102010202010102020102300f060a2b060102010202010103020103300f060a2b"
+               "0601020102020101040201043010060a2b06010201020201020104026c6f3012060a2b060102010202010202"
+               "0404696662303012060a2b0601020102020102030404696662313012060a2b06010201020201020404046574"
+               "6830300f060a2b060102010202010301020118300f060a2b060102010202010302020106")
+        << 215353829 << QStringList{
+               "1.3.6.1.2.1.2.2.1.1.1|INTEGER|1",
+               "1.3.6.1.2.1.2.2.1.1.2|INTEGER|2",
+               "1.3.6.1.2.1.2.2.1.1.3|INTEGER|3",
+               "1.3.6.1.2.1.2.2.1.1.4|INTEGER|4",
+               "1.3.6.1.2.1.2.2.1.2.1|STRING|lo",
+               "1.3.6.1.2.1.2.2.1.2.2|STRING|ifb0",
+               "1.3.6.1.2.1.2.2.1.2.3|STRING|ifb1",
+               "1.3.6.1.2.1.2.2.1.2.4|STRING|eth0",
+               "1.3.6.1.2.1.2.2.1.3.1|INTEGER|24",
+               "1.3.6.1.2.1.2.2.1.3.2|INTEGER|6",
+           };
+    QTest::newRow("bulk Counter64")
+        << hex("307302010104067075626c6963a26602041122334402010002010030583014060b2b060102011f0101010601"
+               "460503ff75f6043014060b2b060102011f0101010602460503ff30f2ef3014060b2b060102011f0101010603"
+               "46050400000b723014060b2b060102011f010101060446050400000f43")
+        << 287454020 << QStringList{
+               "1.3.6.1.2.1.31.1.1.1.6.1|Counter64|17170822660",
+               "1.3.6.1.2.1.31.1.1.1.6.2|Counter64|17166299887",
+               "1.3.6.1.2.1.31.1.1.1.6.3|Counter64|17179872114",
+               "1.3.6.1.2.1.31.1.1.1.6.4|Counter64|17179873091",
+           };
+    QTest::newRow("bulk IpAddress")
+        << hex("305e02010104067075626c6963a25102041122334502010002010030433015060d2b06010201041401017f00"
+               "000140047f0000013016060e2b060102010414010181400002024004c00002023012060d2b06010201041401"
+               "027f000001020101")
+        << 287454021 << QStringList{
+               "1.3.6.1.2.1.4.20.1.1.127.0.0.1|IpAddress|127.0.0.1",
+               "1.3.6.1.2.1.4.20.1.1.192.0.2.2|IpAddress|192.0.2.2",
+               "1.3.6.1.2.1.4.20.1.2.127.0.0.1|INTEGER|1",
+           };
+    QTest::newRow("bulk ending in endOfMibView")
+        << hex("3081d602010104067075626c6963a281c80204112233460201000201003081b9301806132b06010603100105"
+               "020106055f616c6c5f0100020101301806132b06010603100105020106055f616c6c5f010102010130180613"
+               "2b06010603100105020106055f616c6c5f0102020101301906142b06010603100105020106065f6e6f6e655f"
+               "0100020101301906142b06010603100105020106065f6e6f6e655f0101020101301906142b06010603100105"
+               "020106065f6e6f6e655f0102020101301806142b06010603100105020106065f6e6f6e655f01028200")
+        << 287454022 << QStringList{
+               "1.3.6.1.6.3.16.1.5.2.1.6.5.95.97.108.108.95.1.0|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.5.95.97.108.108.95.1.1|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.5.95.97.108.108.95.1.2|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.6.95.110.111.110.101.95.1.0|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.6.95.110.111.110.101.95.1.1|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.6.95.110.111.110.101.95.1.2|INTEGER|1",
+               "1.3.6.1.6.3.16.1.5.2.1.6.6.95.110.111.110.101.95.1.2|endOfMibView|",
+           };
+    QTest::newRow("get noSuchInstance and noSuchObject")
+        << hex("303402010104067075626c6963a2270204112233470201000201003019300c06082b06010201010501810030"
+               "0906052b060163018000")
+        << 287454023 << QStringList{
+               "1.3.6.1.2.1.1.5.1|noSuchInstance|",
+               "1.3.6.1.99.1|noSuchObject|",
+           };
+    QTest::newRow("bulk OID value")
+        << hex("304202010104067075626c6963a2350204112233480201000201003027301506082b0601020101020006092b"
+               "0601040109019456300e06082b060102010103004302008b")
+        << 287454024 << QStringList{
+               "1.3.6.1.2.1.1.2.0|OID|1.3.6.1.4.1.9.1.2646",
+               "1.3.6.1.2.1.1.3.0|TimeTicks|0d 0h 0m 1s",
+           };
+    QTest::newRow("bulk past everything")
+        << hex("302502010104067075626c6963a218020411223349020100020100300a300806042b0601078200")
+        << 287454025 << QStringList{
+               "1.3.6.1.7|endOfMibView|",
+           };
+}
+
+void SnmpCodecTest::netSnmpResponses()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(int, requestId);
+    QFETCH(QStringList, bindings);
+    const SnmpResponse r = decodeResponse(datagram);
+    QVERIFY(r.success);
+    QCOMPARE(r.requestId, requestId);
+    QStringList got;
+    for (const SnmpVarBind &vb : r.varbinds)
+        got << vb.oid + QLatin1Char('|') + vb.typeString() + QLatin1Char('|') + vb.valueString();
+    QCOMPARE(got, bindings);
 }
 
 void SnmpCodecTest::decodeValues_data()
