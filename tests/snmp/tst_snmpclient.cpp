@@ -111,6 +111,7 @@ private slots:
     void unusableOidsAreRefusedBeforeSending_data();
     void unusableOidsAreRefusedBeforeSending();
     void unconfiguredClient();
+    void oversizedRequestIsRefused();
     void requestIdsWrapSkippingPending();
     void blockingGet();
     void blockingWalk();
@@ -574,6 +575,21 @@ void SnmpClientTest::unconfiguredClient()
     client.setCommunity(QStringLiteral("public"));
     QVERIFY(client.isReady());
     QCOMPARE(client.get(QStringLiteral("1.3.6.1.2.1.1.5.0")), 2);
+}
+
+void SnmpClientTest::oversizedRequestIsRefused()
+{
+    auto client = makeClient(100, 0);
+    QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
+    const QStringList many(6000, QStringLiteral("1.3.6.1.2.1.1.5.0"));
+    QCOMPARE(client->get(many), -1);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors[0][0].toInt(), 1); // the id was taken, the datagram never left
+    QVERIFY(!errors[0][1].toString().isEmpty());
+    QTest::qWait(700);
+    QCOMPARE(errors.count(), 1); // nothing registered that could time out
+    QCOMPARE(received(0).size(), 0);
+    QCOMPARE(client->get(QStringLiteral("1.3.6.1.2.1.1.5.0")), 2);
 }
 
 void SnmpClientTest::requestIdsWrapSkippingPending()
