@@ -10,6 +10,7 @@ Usage: snmpagent.py [--rows N] [--quiet]
   datagram received (unless --quiet or "log off"):
       RECV <epoch ms> <hex of the datagram>
 
+The agent ends when its stdin closes, so it never outlives the test that started it.
 Commands on stdin, one a line, each acknowledged with "OK <command>":
   default ACTION         action for every request without a scripted one (initially "answer")
   script ACTION...       actions for the next requests, one each, in order
