@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLibraryInfo>
 
+#include <initializer_list>
+
 namespace Startup {
 
 QString applicationName() { return QStringLiteral("tn-drovane-tool"); }
