@@ -90,6 +90,7 @@ private slots:
 
     void getIsAnsweredOnceAndDuplicatesAreDropped();
     void getNextAndGetBulkOnTheWire();
+    void mappedAddressIsTheSameHost();
     void silenceIsResentThenTimesOut_data();
     void silenceIsResentThenTimesOut();
     void resendRepeatsTheRequestExactly();
@@ -231,6 +232,16 @@ void SnmpClientTest::getNextAndGetBulkOnTheWire()
     QCOMPARE(reqs[1].pdu, int(SnmpDataType::GetBulkRequest));
     QCOMPARE(reqs[1].second, 0); // non-repeaters
     QCOMPARE(reqs[1].third, 4);  // max-repetitions
+}
+
+void SnmpClientTest::mappedAddressIsTheSameHost()
+{
+    // Aimed at the IPv4-mapped form, the answer comes from the plain IPv4 address.
+    auto client = makeClient(2000);
+    client->setTarget(QStringLiteral("::ffff:127.0.0.1"), agent.port());
+    const SnmpResponse r = client->syncGet(QStringLiteral("1.3.6.1.2.1.1.5.0"), 3000);
+    QVERIFY2(r.success, qPrintable(r.errorString));
+    QCOMPARE(r.varbinds.value(0).valueString(), QStringLiteral("IE3300-Scripted"));
 }
 
 void SnmpClientTest::silenceIsResentThenTimesOut_data()
