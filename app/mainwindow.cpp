@@ -99,6 +99,8 @@ MainWindow::~MainWindow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     credentialsTab->saveSettings();
+    // The program may end right after this: give the password store a bounded moment.
+    credentialsTab->waitForSave();
     QMainWindow::closeEvent(event);
 }
 
@@ -113,6 +115,7 @@ void MainWindow::setupUi()
     portCombo->setObjectName(QStringLiteral("portCombo"));
     portCombo->setMinimumWidth(200);
     portCombo->setToolTip(QStringLiteral("Select serial port"));
+    setupPortCombo();
     connectionRow->addWidget(portCombo);
     refreshPortsButton =
         makeButton(QStringLiteral("Refresh"), "view-refresh", "refreshPortsButton", central);
