@@ -28,6 +28,7 @@ public:
     // window calls it after saveSettings() when it closes. False when it did not finish.
     bool waitForSave(int msecs = kCloseWaitMs);
 
+    // A little longer than one store job may take before it gives up by itself.
     static constexpr int kCloseWaitMs = 4000;
 
 signals:
