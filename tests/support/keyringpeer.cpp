@@ -160,6 +160,8 @@ bool KeyringPeer::start(const QString &home)
         return false;
     }
     if (m_mode == Mode::Hanging) {
+        // Without a display the locked daemon fails requests at once (it cannot start its
+        // prompter); stopped, it keeps the name and every request waits, as a hung one does.
         ::kill(pid_t(m_keyring->processId()), SIGSTOP);
         m_frozen = true;
     }

@@ -20,7 +20,8 @@ class KeyringPeer
 public:
     enum class Mode {
         Unlocked,   // a login keyring unlocked with password(): requests are served
-        Hanging     // no keyring, no unlock, and the daemon stopped: requests never answer
+        NoKeyring,  // no keyring and no unlock: a write fails at once (no prompter to ask)
+        Hanging     // as NoKeyring, and the daemon stopped: requests never answer
     };
 
     explicit KeyringPeer(Mode mode = Mode::Unlocked);

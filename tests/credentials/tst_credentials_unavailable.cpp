@@ -1,6 +1,7 @@
-// The Credentials page and the window's close when the desktop's password store is there
-// but never answers (a keyring daemon that has stopped): saving says the passwords cannot
-// be remembered, closing still ends soon, and no password reaches a file.
+// The Credentials page and the window's close when the desktop's password store cannot take
+// the passwords: a keyring daemon that never answers (built as tst_credentials_hanging) or one
+// without a keyring that refuses at once (tst_credentials_nokeyring). Saving says the
+// passwords cannot be remembered, closing still ends soon, and no password reaches a file.
 
 #include "credentialskit.h"
 
@@ -20,7 +21,15 @@
 using namespace credtest;
 using kestrune::testkit::KeyringPeer;
 
-class TestCredentialsHanging : public QObject
+namespace {
+#ifdef KESTRUNE_KEYRING_HANGING
+constexpr KeyringPeer::Mode kMode = KeyringPeer::Mode::Hanging;
+#else
+constexpr KeyringPeer::Mode kMode = KeyringPeer::Mode::NoKeyring;
+#endif
+} // namespace
+
+class TestCredentialsUnavailable : public QObject
 {
     Q_OBJECT
 
@@ -34,26 +43,26 @@ private slots:
     void base64PasswordsStillLeaveTheFile();
 
 private:
-    KeyringPeer m_peer{ KeyringPeer::Mode::Hanging };
+    KeyringPeer m_peer{ kMode };
 };
 
-void TestCredentialsHanging::initTestCase()
+void TestCredentialsUnavailable::initTestCase()
 {
     QVERIFY2(m_peer.start(), qPrintable(m_peer.error()));
     QVERIFY(qobject_cast<KeychainSecretStore *>(&SecretStore::instance()));
 }
 
-void TestCredentialsHanging::cleanupTestCase()
+void TestCredentialsUnavailable::cleanupTestCase()
 {
     m_peer.stop();
 }
 
-void TestCredentialsHanging::init()
+void TestCredentialsUnavailable::init()
 {
     removeSettingsFiles();
 }
 
-void TestCredentialsHanging::saveSaysNothingIsRemembered()
+void TestCredentialsUnavailable::saveSaysNothingIsRemembered()
 {
     const QString pw = QStringLiteral("Hang-Pw-81");
     const QString en = QStringLiteral("Hang-En-82");
@@ -73,7 +82,7 @@ void TestCredentialsHanging::saveSaysNothingIsRemembered()
     QCOMPARE(filesHolding({ pw, en }), QStringList());
 }
 
-void TestCredentialsHanging::closingEndsSoonAndRemembersNothing()
+void TestCredentialsUnavailable::closingEndsSoonAndRemembersNothing()
 {
     const QString pw = QStringLiteral("Hang-Close-Pw-91");
     const QString en = QStringLiteral("Hang-Close-En-92");
@@ -103,7 +112,7 @@ void TestCredentialsHanging::closingEndsSoonAndRemembersNothing()
     QCOMPARE(restarted.enablePassword(), QString());
 }
 
-void TestCredentialsHanging::base64PasswordsStillLeaveTheFile()
+void TestCredentialsUnavailable::base64PasswordsStillLeaveTheFile()
 {
     const QString pw = QStringLiteral("Hang-Legacy-Pw-11");
     const QString en = QStringLiteral("Hang-Legacy-En-12");
@@ -118,10 +127,11 @@ void TestCredentialsHanging::base64PasswordsStillLeaveTheFile()
     // Usable for this session even though the store cannot take them.
     QCOMPARE(tab.password(), pw);
     QCOMPARE(tab.enablePassword(), en);
-    QVERIFY(!tab.waitForSave(500));   // the store has not answered
+    if (kMode == KeyringPeer::Mode::Hanging)
+        QVERIFY(!tab.waitForSave(500));   // the store has not answered
     QCOMPARE(filesHolding({ pw, en }), QStringList());
     QVERIFY(tab.waitForSave(CredentialsTab::kCloseWaitMs));   // it gave up within the bound
 }
 
-KESTRUNE_TEST_MAIN(TestCredentialsHanging)
-#include "tst_credentials_hanging.moc"
+KESTRUNE_TEST_MAIN(TestCredentialsUnavailable)
+#include "tst_credentials_unavailable.moc"
