@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <functional>
@@ -116,6 +117,10 @@ private:
     void setupSwitchPanel();
     void updateConnectionStatus(bool connected);
 
+    // Port list and connecting (mainwindow_connection.cpp).
+    void setupPortCombo();
+    void addTypedPort();
+
     // Menus, quick commands and completion (mainwindow_menus.cpp).
     void setupQuickCommands();
     void setupMenuBar();
@@ -124,6 +129,8 @@ private:
     // Session engine (mainwindow_session.cpp).
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
+    // The receive road after the text is decoded and recorded: paging, login, queue, parsers.
+    void processReceivedText(const QString &text);
     void handleAutoLogin(const QString &text);
     void processCommandQueue();
     void clearCommandQueue();
@@ -194,4 +201,9 @@ private:
     QString pendingPassword;
     QTimer *queueTimer = nullptr;
     std::function<void()> queueCompletion;
+
+    // One decoder per connection, so a character split across two reads is kept whole.
+    QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };
+    // A "Serial Error" box is open; further errors meanwhile only get their terminal note.
+    bool serialErrorBoxOpen = false;
 };

@@ -1,37 +1,199 @@
-// Port list, connecting, line parameters, profiles and the serial link's signals.
+// Port list, connecting, line parameters, profiles, the serial link's signals and the first
+// steps of the receive road (decoding and recording).
 
 #include "mainwindow.h"
 
+#include "console/connectiondialog.h"
+#include "console/deviceconfig.h"
+#include "console/lineparameters.h"
+#include "console/portaccess.h"
+#include "console/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 
 #include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSerialPortInfo>
+#include <QStatusBar>
 
-void MainWindow::refreshPorts() {}
+namespace {
 
-void MainWindow::onConnectClicked() {}
+constexpr int kNoticeMs = 3000;
+constexpr int kGroupCheckMs = 1000;
 
-void MainWindow::onConnectionSettingsClicked() {}
+const QString kProfileFilter = QStringLiteral("Profile Files (*.ie3300);;All Files (*)");
 
-void MainWindow::onLoadProfile() {}
+QString lineStatusText(const SerialManager *link)
+{
+    return LineParameters::statusText(link->baudRate(), link->dataBits(), link->parityString(),
+                                      link->stopBits());
+}
 
-void MainWindow::onSaveProfile() {}
+} // namespace
+
+void MainWindow::setupPortCombo()
+{
+    // The system's list has no pseudo-terminals or by-id links, so a path can be typed.
+    portCombo->setEditable(true);
+    portCombo->setInsertPolicy(QComboBox::NoInsert);
+    // Inline completion would silently turn a typed path into a longer listed one.
+    portCombo->setCompleter(nullptr);
+    connect(portCombo->lineEdit(), &QLineEdit::returnPressed, this, &MainWindow::addTypedPort);
+}
+
+void MainWindow::addTypedPort()
+{
+    const QString path = portCombo->currentText().trimmed();
+    if (path.isEmpty())
+        return;
+    int index = portCombo->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        portCombo->addItem(path, path);
+        index = portCombo->count() - 1;
+    }
+    portCombo->setCurrentIndex(index);
+}
+
+void MainWindow::refreshPorts()
+{
+    portCombo->clear();
+    const QList<PortAccess::PortEntry> entries =
+        PortAccess::portEntries(QSerialPortInfo::availablePorts());
+    for (const PortAccess::PortEntry &entry : entries)
+        portCombo->addItem(entry.text, entry.name);
+}
+
+void MainWindow::onConnectClicked()
+{
+    QStringList texts, names;
+    for (int i = 0; i < portCombo->count(); ++i) {
+        texts.append(portCombo->itemText(i));
+        names.append(portCombo->itemData(i).toString());
+    }
+    const QString port = PortAccess::chosenPort(portCombo->currentText(),
+                                                portCombo->currentIndex(), texts, names);
+    if (port.isEmpty()) {
+        Prompter::instance().warning(this, QStringLiteral("Connection Error"),
+                                     QStringLiteral("Please select a valid serial port."));
+        return;
+    }
+
+    serialManager->setPortName(port);
+    if (serialManager->connect())
+        return;   // the link's connected signal does the rest
+
+    const bool inDialout =
+        PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
+    Prompter::instance().critical(this, QStringLiteral("Connection Failed"),
+                                  PortAccess::failedOpenText(serialManager->lastError(),
+                                                             inDialout));
+}
+
+void MainWindow::onConnectionSettingsClicked()
+{
+    ConnectionDialog dialog(serialManager, this);
+    dialog.exec();
+    serialParamsLabel->setText(lineStatusText(serialManager));
+}
+
+void MainWindow::onSaveProfile()
+{
+    const QString path = Prompter::instance().getSaveFileName(
+        this, QStringLiteral("Save Connection Profile"),
+        QDir::homePath() + QStringLiteral("/ie3300_profile.ie3300"), kProfileFilter);
+    if (path.isEmpty())
+        return;
+
+    DeviceConfig config;
+    config.portName = serialManager->portName();
+    config.baudRate = serialManager->baudRate();
+    config.dataBits = serialManager->dataBits();
+    config.parity = serialManager->parity();
+    config.stopBits = serialManager->stopBits();
+    config.flowControl = serialManager->flowControl();
+    if (config.save(path))
+        statusBar()->showMessage(QStringLiteral("Profile saved: ") + path, kNoticeMs);
+    else
+        Prompter::instance().warning(this, QStringLiteral("Save Error"),
+                                     QStringLiteral("Could not save profile."));
+}
+
+void MainWindow::onLoadProfile()
+{
+    const QString path = Prompter::instance().getOpenFileName(
+        this, QStringLiteral("Load Connection Profile"), QDir::homePath(), kProfileFilter);
+    if (path.isEmpty())
+        return;
+
+    DeviceConfig config;
+    QList<DeviceConfig::IgnoredValue> ignored;
+    if (!config.load(path, &ignored)) {
+        Prompter::instance().warning(this, QStringLiteral("Load Error"),
+                                     QStringLiteral("Could not load profile."));
+        return;
+    }
+
+    // Only values the serial library knows reach the port; load() has replaced the others.
+    serialManager->setPortName(config.portName);
+    serialManager->setBaudRate(config.baudRate);
+    serialManager->setDataBits(QSerialPort::DataBits(config.dataBits));
+    serialManager->setParity(QSerialPort::Parity(config.parity));
+    serialManager->setStopBits(QSerialPort::StopBits(config.stopBits));
+    serialManager->setFlowControl(QSerialPort::FlowControl(config.flowControl));
+    const int index = portCombo->findData(config.portName);
+    if (index >= 0)
+        portCombo->setCurrentIndex(index);
+    serialParamsLabel->setText(lineStatusText(serialManager));
+    statusBar()->showMessage(QStringLiteral("Profile loaded: ") + path, kNoticeMs);
+
+    if (!ignored.isEmpty())
+        Prompter::instance().warning(this, QStringLiteral("Profile Values Ignored"),
+                                     DeviceConfig::ignoredValuesText(ignored));
+}
 
 void MainWindow::onSerialConnected()
 {
+    receiveDecoder = QStringDecoder(QStringDecoder::Utf8);
     updateConnectionStatus(true);
     terminal->appendText(
         QStringLiteral("\n=== Connected to %1 ===\n").arg(serialManager->portName()),
         QColor(Qt::green));
+    if (!recording)
+        startSessionRecording(generateSessionLogPath());
+    // Makes the switch print its prompt.
+    serialManager->write("\r\n");
 }
 
 void MainWindow::onSerialDisconnected()
 {
+    if (recording)
+        stopSessionRecording();
+    terminalLengthSent = false;
+    usernameSendPending = false;
+    passwordSendPending = false;
+    clearCommandQueue();
     updateConnectionStatus(false);
     terminal->appendText(QStringLiteral("\n=== Disconnected ===\n"), QColor(Qt::red));
 }
 
 void MainWindow::onSerialError(const QString &message)
 {
-    Q_UNUSED(message);
+    terminal->appendText(QStringLiteral("\n=== Error: %1 ===\n").arg(message), QColor(Qt::red));
+    // A burst of errors (a failing adapter) would otherwise stack one box on another.
+    if (serialErrorBoxOpen)
+        return;
+    serialErrorBoxOpen = true;
+    Prompter::instance().warning(this, QStringLiteral("Serial Error"), message);
+    serialErrorBoxOpen = false;
+}
+
+void MainWindow::onDataReceived(const QByteArray &data)
+{
+    terminal->appendData(data);
+    const QString text = receiveDecoder.decode(data);
+    logToSession(text);
+    processReceivedText(text);
 }

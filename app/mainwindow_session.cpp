@@ -4,9 +4,10 @@
 
 #include "console/terminalwidget.h"
 
-void MainWindow::onDataReceived(const QByteArray &data)
+// Steps after decoding and recording (onDataReceived is in mainwindow_connection.cpp).
+void MainWindow::processReceivedText(const QString &text)
 {
-    terminal->appendData(data);
+    Q_UNUSED(text);
 }
 
 void MainWindow::onSendCommand() {}

@@ -5,6 +5,8 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "console/connectiondialog.h"
+#include "console/serialmanager.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
@@ -79,6 +81,9 @@ const Page pages[] = {
           info.managementIp = QStringLiteral("192.168.1.10");
           info.defaultGateway = QStringLiteral("192.168.1.1");
           return new SwitchSettingsDialog(info, &w);
+      } },
+    { "serial-port-settings", [](MainWindow &w) -> QWidget * {
+          return new ConnectionDialog(w.findChild<SerialManager *>(), &w);
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
