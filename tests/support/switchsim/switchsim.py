@@ -240,6 +240,7 @@ class Cli:
         self.after_action = None
         self.paged = False
         self._last_line = ""
+        self.entry_delay = None    # byte gap of the running command's output, if it has one
         self._reset_session()
         if scenario.get("start", "idle") == "prompt":
             self.state = "line"    # a session already running: the next Enter prints a prompt
@@ -247,6 +248,10 @@ class Cli:
     # -- output helpers ------------------------------------------------------------------
     def _delay(self, kind):
         ms = self.delays.get(kind)
+        if kind == "output" and self.entry_delay is not None:
+            ms = self.entry_delay
+        elif kind == "echo" and ms is None:
+            ms = self.delays.get("output")
         return None if ms is None else ms / 1000.0
 
     def w(self, data, kind="output"):
@@ -263,6 +268,7 @@ class Cli:
         suffix = {"user": ">", "priv": "#"}.get(self.mode)
         if suffix is None:
             suffix = "(%s)#" % self.mode
+        self.entry_delay = None
         self.w(self.hostname + suffix, "prompt")
         self.state = "line"
         self.line = bytearray()
@@ -332,7 +338,7 @@ class Cli:
             if self.line:
                 self.line.pop()
                 if echo:
-                    self.w(b"\b \b")
+                    self.w(b"\b \b", "echo")
         elif b == 0x15:                  # ^U
             if echo and self.line:
                 self.w(b"\b \b" * len(self.line))
@@ -345,7 +351,7 @@ class Cli:
         elif 0x20 <= b < 0x7F or b >= 0x80:
             self.line.append(b)
             if echo:
-                self.w(bytes([b]))
+                self.w(bytes([b]), "echo")
 
     def _enter(self, text):
         st = self.state
@@ -555,6 +561,7 @@ class Cli:
             body = self._filter(body, *pipe)
         self.steps = list(entry.get("steps", []))
         self.after_action = entry.get("after")
+        self.entry_delay = entry.get("byte_delay_ms")
         self._page(body, self._after_body, entry.get("paged", True))
 
     def _filter(self, body, how, pattern):

@@ -1,0 +1,630 @@
+#include "sessionengine.h"
+
+#include "prompt.h"
+#include "serialmanager.h"
+
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The console's current line as the terminal shows it, trailing blanks dropped.
+QString settledLine(const QString &line)
+{
+    QString shown = ConsolePrompt::visibleLine(line);
+    while (!shown.isEmpty() && shown.back().isSpace())
+        shown.chop(1);
+    return shown;
+}
+
+bool endsWithWord(const QString &line, QLatin1String word)
+{
+    return settledLine(line).endsWith(word, Qt::CaseInsensitive);
+}
+
+// "en", "ena", ... "enable", in any case.
+bool isEnableLine(const QString &line)
+{
+    const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0,
+                                                 QString::SectionSkipEmpty).toLower();
+    return first.size() >= 2 && QStringLiteral("enable").startsWith(first);
+}
+
+void keepRight(QString &text, int limit)
+{
+    if (text.size() > limit)
+        text.remove(0, text.size() - limit);
+}
+
+} // namespace
+
+SessionEngine::SessionEngine(SerialManager *link, QTimer *timer, QObject *parent)
+    : QObject(parent), link(link), queueTimer(timer)
+{
+    if (!queueTimer)
+        queueTimer = new QTimer(this);
+    queueTimer->setSingleShot(true);
+    // Waits of 10 s and more must hold their moment.
+    queueTimer->setTimerType(Qt::PreciseTimer);
+    connect(queueTimer, &QTimer::timeout, this, &SessionEngine::processCommandQueue);
+
+    flushTimer = new QTimer(this);
+    flushTimer->setSingleShot(true);
+    flushTimer->setInterval(HoldBackFlushMs);
+    connect(flushTimer, &QTimer::timeout, this, &SessionEngine::flushHeldBack);
+}
+
+void SessionEngine::setCredentialsProvider(std::function<SessionCredentials()> p)
+{
+    provider = std::move(p);
+}
+
+QString SessionEngine::authFailedTitle()
+{
+    return QStringLiteral("Authentication Failed");
+}
+
+QString SessionEngine::authFailedText()
+{
+    return QStringLiteral("The enable password was rejected by the switch.\n\n"
+                          "Please check the enable/secret password in the Credentials tab.");
+}
+
+QString SessionEngine::authAbortStatus()
+{
+    return QStringLiteral("Command sequence aborted \u2014 authentication failed.");
+}
+
+QString SessionEngine::disconnectAbortStatus()
+{
+    return QStringLiteral("Command sequence aborted \u2014 serial disconnected.");
+}
+
+QString SessionEngine::queueAbortedNotice()
+{
+    return QStringLiteral("\n=== Command queue aborted ===\n");
+}
+
+QString SessionEngine::breakNotice()
+{
+    return QStringLiteral("\n=== Break signal sent ===\n");
+}
+
+QString SessionEngine::breakStatus()
+{
+    return QStringLiteral("Serial break sent");
+}
+
+QString SessionEngine::loginStoppedNotice()
+{
+    return QStringLiteral("\n=== Automatic login stopped after %1 failed attempts: "
+                          "check the Credentials tab, then log in by hand ===\n")
+        .arg(MaxLoginRounds);
+}
+
+QString SessionEngine::maskText()
+{
+    return QStringLiteral("********");
+}
+
+bool SessionEngine::isOpen() const
+{
+    return link && link->isConnected();
+}
+
+qint64 SessionEngine::write(const QByteArray &bytes)
+{
+    return link ? link->write(bytes) : -1;
+}
+
+QByteArray SessionEngine::wireForm(const QString &line)
+{
+    QByteArray out;
+    out.reserve(line.size() + 1);
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        if (u >= 32 && u <= 126)
+            out.append(static_cast<char>(u));
+    }
+    out.append('\r');
+    return out;
+}
+
+SessionCredentials SessionEngine::credentials() const
+{
+    return provider ? provider() : SessionCredentials();
+}
+
+QStringList SessionEngine::secrets() const
+{
+    const SessionCredentials c = credentials();
+    QStringList list;
+    for (const QString &s : { c.password, c.enablePassword, sequencePassword }) {
+        if (s.size() >= MinSecretLength && !list.contains(s))
+            list.append(s);
+    }
+    return list;
+}
+
+// ---- sending ---------------------------------------------------------------------------
+
+void SessionEngine::sendCommand(const QString &line)
+{
+    if (!isOpen()) {
+        emit notConnected();
+        return;
+    }
+    const QString trimmed = line.trimmed();
+    write(wireForm(trimmed));
+    emit echoed(maskSecrets(trimmed) + QLatin1Char('\n'));
+}
+
+void SessionEngine::sendRawLine(const QString &line)
+{
+    if (!isOpen())
+        return;
+    write(wireForm(line));
+}
+
+void SessionEngine::sendUserLine(const QString &line)
+{
+    if (isOpen() && isEnableLine(line))
+        enablePasswordPending = true;
+    sendCommand(line);
+}
+
+void SessionEngine::sendEmptyLine()
+{
+    if (isOpen())
+        write(QByteArrayLiteral("\r\n"));
+}
+
+// ---- masking ---------------------------------------------------------------------------
+
+QString SessionEngine::maskSecrets(const QString &text) const
+{
+    QString out = text;
+    for (const QString &s : secrets())
+        out.replace(s, maskText());
+    return out;
+}
+
+QString SessionEngine::maskIncoming(const QString &text)
+{
+    const QStringList list = secrets();
+    QString work = heldBack + text;
+    heldBack.clear();
+    if (list.isEmpty()) {
+        shownContext.clear();
+        return work;
+    }
+    int longest = 0;
+    for (const QString &s : list)
+        longest = std::max(longest, int(s.size()));
+
+    // The end of what was shown already takes part in the search, so a secret whose start
+    // went out earlier still has its rest masked.
+    const QString full = shownContext + work;
+    const int base = shownContext.size();
+    QVector<bool> masked(full.size(), false);
+    for (const QString &s : list) {
+        for (qsizetype at = full.indexOf(s); at >= 0; at = full.indexOf(s, at + 1))
+            std::fill(masked.begin() + at, masked.begin() + at + s.size(), true);
+    }
+
+    // Hold back the longest unmasked end that could still grow into a secret.
+    int holdFrom = full.size();
+    for (int p = std::max(base, int(full.size()) - (longest - 1)); p < full.size(); ++p) {
+        if (std::any_of(masked.begin() + p, masked.end(), [](bool m) { return m; }))
+            continue;
+        const QStringView rest = QStringView(full).mid(p);
+        const bool couldGrow = std::any_of(list.begin(), list.end(), [&](const QString &s) {
+            return s.size() > rest.size() && QStringView(s).startsWith(rest);
+        });
+        if (couldGrow) {
+            holdFrom = p;
+            break;
+        }
+    }
+
+    QString shown;
+    shown.reserve(holdFrom - base);
+    for (int i = base; i < holdFrom; ++i) {
+        if (!masked[i]) {
+            shown.append(full.at(i));
+        } else if (i == base || !masked[i - 1]) {
+            shown.append(maskText());
+        }
+    }
+    heldBack = full.mid(holdFrom);
+    shownContext = full.left(holdFrom);
+    keepRight(shownContext, longest - 1);
+    if (heldBack.isEmpty())
+        flushTimer->stop();
+    else
+        flushTimer->start();
+    return shown;
+}
+
+void SessionEngine::flushHeldBack()
+{
+    if (heldBack.isEmpty())
+        return;
+    // Only the start of a secret: what completes it later is masked through the context.
+    const QString shown = heldBack;
+    heldBack.clear();
+    shownContext += shown;
+    int longest = 0;
+    for (const QString &s : secrets())
+        longest = std::max(longest, int(s.size()));
+    keepRight(shownContext, std::max(0, longest - 1));
+    emit received(shown);
+    appendToBuffer(shown);
+}
+
+void SessionEngine::appendToBuffer(const QString &shown)
+{
+    if (shown.isEmpty())
+        return;
+    buffer += shown;
+    // Only a prompt on the last line says the output before it is complete; a '#' in a
+    // description must not cut a table in two.
+    if (ConsolePrompt::endsWithPrompt(buffer)) {
+        const QString text = std::exchange(buffer, QString());
+        emit responseReady(text);
+    } else if (buffer.size() > ResponseBufferLimit) {
+        buffer.clear();
+    }
+}
+
+// ---- receiving -------------------------------------------------------------------------
+
+void SessionEngine::receive(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QString shown = maskIncoming(text);
+    if (!shown.isEmpty())
+        emit received(shown);
+
+    tail += text;
+    keepRight(tail, TailLimit);
+    const qsizetype nl = text.lastIndexOf(QLatin1Char('\n'));
+    if (nl >= 0)
+        currentLine = text.mid(nl + 1);
+    else
+        currentLine += text;
+    keepRight(currentLine, TailLimit);
+
+    notePrompt();
+
+    if (tail.contains(QLatin1String("--More--"))) {
+        write(QByteArrayLiteral(" "));
+        tail.clear();
+    }
+
+    bool toBuffer = true;
+    if (!queueActive)
+        handleAutoLogin();
+    else
+        toBuffer = !handleSequencePrompts();
+
+    if (toBuffer)
+        appendToBuffer(shown);
+}
+
+void SessionEngine::notePrompt()
+{
+    if (!ConsolePrompt::isPromptLine(ConsolePrompt::visibleLine(currentLine)))
+        return;
+    // Back at the CLI: the login worked, the enable prompt is over.
+    loginRounds = 0;
+    loginStopNoticed = false;
+    enablePasswordPending = false;
+    swallowPasswordPrompts = 0;
+}
+
+void SessionEngine::handleAutoLogin()
+{
+    if (!isOpen())
+        return;
+    const SessionCredentials creds = credentials();
+    const QString last = ConsolePrompt::lastLine(tail);
+    const bool userPrompt = endsWithWord(last, QLatin1String("Username:"));
+    const bool passwordPrompt = !userPrompt && endsWithWord(last, QLatin1String("Password:"));
+
+    if ((userPrompt && !creds.username.isEmpty()) || passwordPrompt) {
+        tail.clear();
+        if (passwordPrompt && swallowPasswordPrompts > 0) {
+            // Provoked by the login or enable request, which typed the answer already.
+            --swallowPasswordPrompts;
+        } else if (loginRounds >= MaxLoginRounds) {
+            if (!loginStopNoticed)
+                emit notice(loginStoppedNotice());
+            loginStopNoticed = true;
+        } else if (userPrompt) {
+            if (!usernameSendPending) {
+                usernameSendPending = true;
+                const QByteArray answer = creds.username.toUtf8() + "\r\n";
+                const quint64 epoch = answerEpoch;
+                QTimer::singleShot(AnswerDelayMs, this, [this, answer, epoch] {
+                    if (epoch != answerEpoch)
+                        return;
+                    usernameSendPending = false;
+                    // Still waiting at the prompt: text after the word means it was not one.
+                    if (isOpen() && endsWithWord(currentLine, QLatin1String("Username:")))
+                        write(answer);
+                });
+            }
+        } else if (!passwordSendPending) {
+            const bool useEnable = enablePasswordPending && !creds.enablePassword.isEmpty();
+            const QString value = useEnable ? creds.enablePassword : creds.password;
+            if (!value.isEmpty()) {
+                passwordSendPending = true;
+                const QByteArray answer = value.toUtf8() + "\r\n";
+                const quint64 epoch = answerEpoch;
+                QTimer::singleShot(AnswerDelayMs, this, [this, answer, epoch, useEnable] {
+                    if (epoch != answerEpoch)
+                        return;
+                    passwordSendPending = false;
+                    if (!isOpen() || !endsWithWord(currentLine, QLatin1String("Password:")))
+                        return;
+                    write(answer);
+                    ++loginRounds;
+                    if (useEnable)
+                        enablePasswordPending = false;
+                });
+            }
+        }
+    }
+
+    if (!terminalLengthSent
+        && ConsolePrompt::isPromptLine(ConsolePrompt::visibleLine(currentLine))) {
+        terminalLengthSent = true;
+        const quint64 conn = connectionId;
+        QTimer::singleShot(TerminalLengthDelayMs, this, [this, conn] {
+            if (conn == connectionId && isOpen())
+                write(QByteArrayLiteral("terminal length 0\r\n"));
+        });
+    }
+}
+
+bool SessionEngine::handleSequencePrompts()
+{
+    static const QLatin1String failures[] = {
+        QLatin1String("% Bad secrets"), QLatin1String("% Bad passwords"),
+        QLatin1String("% Access denied"), QLatin1String("% Authentication failed") };
+    for (const QLatin1String &f : failures) {
+        if (tail.contains(f, Qt::CaseInsensitive)) {
+            tail.clear();
+            clearCommandQueue();
+            emit statusMessage(authAbortStatus(), MessageMs);
+            emit authenticationFailed();
+            return true;
+        }
+    }
+
+    const QString last = ConsolePrompt::lastLine(tail);
+    if (last.contains(QLatin1String("Password:"), Qt::CaseInsensitive)) {
+        tail.clear();
+        if (!pendingPassword.isEmpty())
+            scheduleSequenceAnswer(std::exchange(pendingPassword, QString()), PasswordWaitMs);
+        return true;
+    }
+    if (last.contains(QLatin1String("[yes/no]"), Qt::CaseInsensitive)) {
+        tail.clear();
+        scheduleSequenceAnswer(QStringLiteral("yes"), ConfirmWaitMs);
+        return true;
+    }
+    if (last.contains(QLatin1String("How many bits in the modulus"), Qt::CaseInsensitive)) {
+        tail.clear();
+        scheduleSequenceAnswer(QString(), ConfirmWaitMs);
+        return true;
+    }
+
+    if (!stepArmed)
+        return false;
+    const QString line = settledLine(currentLine);
+    bool step = false;
+    if (ConsolePrompt::isPromptLine(line))
+        step = line.endsWith(QLatin1Char('#')) || pendingPassword.isEmpty();
+    else
+        step = tail.contains(QLatin1String("Enter TEXT message"), Qt::CaseInsensitive);
+    if (step) {
+        // One step per line sent: later prompts wait for the next line.
+        stepArmed = false;
+        queueTimer->stop();
+        tail.clear();
+        const quint64 id = stepId;
+        QTimer::singleShot(AnswerDelayMs, this, [this, id] { runStepIfCurrent(id); });
+    }
+    return false;
+}
+
+void SessionEngine::scheduleSequenceAnswer(const QString &answer, int waitMs)
+{
+    queueTimer->stop();
+    stepArmed = false;
+    ++stepId;
+    const quint64 conn = connectionId;
+    QTimer::singleShot(AnswerDelayMs, this, [this, answer, waitMs, conn] {
+        if (conn != connectionId || !isOpen() || !queueActive)
+            return;
+        sendRawLine(answer);
+        armStep();
+        queueTimer->start(waitMs);
+    });
+}
+
+// ---- command queue ---------------------------------------------------------------------
+
+void SessionEngine::armStep()
+{
+    stepArmed = true;
+    ++stepId;
+}
+
+void SessionEngine::runStepIfCurrent(quint64 id)
+{
+    if (id == stepId)
+        processCommandQueue();
+}
+
+void SessionEngine::beginSequence(std::function<void()> completion)
+{
+    enablePasswordPending = false;
+    // Old text (an earlier "% Access denied", a prompt) must not count for the new sequence.
+    tail.clear();
+    stepArmed = false;
+    ++stepId;
+    queueCompletion = std::move(completion);
+    queueActive = true;
+}
+
+void SessionEngine::enqueueCommands(const QList<QPair<QString, bool>> &lines,
+                                    std::function<void()> completion)
+{
+    commandQueue.clear();
+    for (const auto &line : lines)
+        commandQueue.append({ line.first, line.second, false });
+    beginSequence(std::move(completion));
+    pendingPassword.clear();
+    processCommandQueue();
+}
+
+void SessionEngine::startSequence(const QList<QueuedCmd> &commands, const QString &password,
+                                  std::function<void()> completion)
+{
+    commandQueue = commands;
+    beginSequence(std::move(completion));
+    pendingPassword = password;
+    if (!password.isEmpty())
+        sequencePassword = password;
+    processCommandQueue();
+}
+
+void SessionEngine::processCommandQueue()
+{
+    queueTimer->stop();
+    stepArmed = false;
+    ++stepId;
+
+    if (queueActive && !commandQueue.isEmpty()) {
+        if (!isOpen()) {
+            clearCommandQueue();
+            emit statusMessage(disconnectAbortStatus(), MessageMs);
+            return;
+        }
+        const QueuedCmd next = commandQueue.takeFirst();
+        if (next.raw)
+            sendRawLine(next.cmd);
+        else
+            sendCommand(next.cmd);
+        armStep();
+        if (next.noWait) {
+            const quint64 id = stepId;
+            QTimer::singleShot(NoWaitStepMs, this, [this, id] { runStepIfCurrent(id); });
+        } else {
+            queueTimer->start(PromptWaitMs);
+        }
+        return;
+    }
+
+    queueActive = false;
+    // Moved out first: the completion may start the next sequence.
+    std::function<void()> done = std::move(queueCompletion);
+    queueCompletion = nullptr;
+    if (done)
+        done();
+}
+
+void SessionEngine::clearCommandQueue()
+{
+    queueTimer->stop();
+    commandQueue.clear();
+    queueActive = false;
+    pendingPassword.clear();
+    queueCompletion = nullptr;
+    stepArmed = false;
+    ++stepId;
+}
+
+// ---- break and requests ----------------------------------------------------------------
+
+void SessionEngine::sendBreak()
+{
+    if (!isOpen())
+        return;
+    if (queueActive) {
+        clearCommandQueue();
+        emit notice(queueAbortedNotice());
+    }
+    link->sendBreak();
+    emit notice(breakNotice());
+    emit statusMessage(breakStatus(), BreakMessageMs);
+}
+
+bool SessionEngine::sendLogin()
+{
+    if (!isOpen())
+        return false;
+    const SessionCredentials creds = credentials();
+    cancelAutoAnswers();
+    write(creds.username.toUtf8() + "\r\n");
+    QThread::msleep(RequestPauseMs);
+    if (!creds.password.isEmpty()) {
+        write(creds.password.toUtf8() + "\r\n");
+        swallowPasswordPrompts = 1;
+    }
+    return true;
+}
+
+bool SessionEngine::sendEnable()
+{
+    if (!isOpen())
+        return false;
+    const SessionCredentials creds = credentials();
+    cancelAutoAnswers();
+    write(QByteArrayLiteral("enable\r\n"));
+    QThread::msleep(RequestPauseMs);
+    if (!creds.enablePassword.isEmpty()) {
+        write(creds.enablePassword.toUtf8() + "\r\n");
+        swallowPasswordPrompts = 1;
+    }
+    return true;
+}
+
+void SessionEngine::cancelAutoAnswers()
+{
+    // The request types its own answers; one scheduled before it would be typed twice.
+    ++answerEpoch;
+    usernameSendPending = false;
+    passwordSendPending = false;
+}
+
+void SessionEngine::reset()
+{
+    cancelAutoAnswers();
+    clearCommandQueue();
+    // What was held back is only the start of a secret at most; it is shown, not lost.
+    flushTimer->stop();
+    if (!heldBack.isEmpty())
+        emit received(std::exchange(heldBack, QString()));
+    ++connectionId;
+    tail.clear();
+    currentLine.clear();
+    buffer.clear();
+    shownContext.clear();
+    usernameSendPending = false;
+    passwordSendPending = false;
+    terminalLengthSent = false;
+    enablePasswordPending = false;
+    loginRounds = 0;
+    loginStopNoticed = false;
+    swallowPasswordPrompts = 0;
+    sequencePassword.clear();
+}

@@ -1,0 +1,177 @@
+#pragma once
+// SessionEngine: the console session's rules, without any widget. Lines go out through the
+// serial link; received text is masked, answered ("--More--", login prompts, the command
+// queue's prompts) and collected until the switch shows its prompt again.
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTimer;
+class SerialManager;
+
+// What the engine may type for the user, read at the moment it is needed.
+struct SessionCredentials
+{
+    QString username;
+    QString password;
+    QString enablePassword;
+};
+
+class SessionEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One line of a prompt-driven command sequence.
+    struct QueuedCmd
+    {
+        QString cmd;
+        bool raw = false;    // sent untrimmed and without echo
+        bool noWait = false; // the next line follows 100 ms later instead of at a prompt
+    };
+
+    // Timing of the rules, in milliseconds.
+    static constexpr int AnswerDelayMs = 200;
+    static constexpr int TerminalLengthDelayMs = 300;
+    static constexpr int NoWaitStepMs = 100;
+    static constexpr int PromptWaitMs = 10000;
+    static constexpr int PasswordWaitMs = 15000;
+    static constexpr int ConfirmWaitMs = 30000;
+    static constexpr int RequestPauseMs = 500;
+    static constexpr int MessageMs = 5000;
+    static constexpr int BreakMessageMs = 3000;
+    // Held-back text that no further byte completes is shown after this pause.
+    static constexpr int HoldBackFlushMs = 150;
+    static constexpr int MaxLoginRounds = 3;
+    static constexpr int ResponseBufferLimit = 50000;
+    static constexpr int TailLimit = 512;
+    // Secrets shorter than this are too likely to stand in ordinary text to be masked.
+    static constexpr int MinSecretLength = 4;
+
+    // The link is not owned. queueTimer, when given, is the owner's timer for the queue's
+    // waits; otherwise the engine makes its own. Either way its timeout runs one step.
+    explicit SessionEngine(SerialManager *link, QTimer *queueTimer = nullptr,
+                           QObject *parent = nullptr);
+
+    void setCredentialsProvider(std::function<SessionCredentials()> provider);
+
+    // Texts the engine reports (the window shows them).
+    static QString authFailedTitle();
+    static QString authFailedText();
+    static QString authAbortStatus();
+    static QString disconnectAbortStatus();
+    static QString queueAbortedNotice();
+    static QString breakNotice();
+    static QString breakStatus();
+    static QString loginStoppedNotice();
+    static QString maskText();
+
+    // Outgoing lines. sendCommand trims, echoes and warns when the port is closed;
+    // sendRawLine sends the line as given, silently. Both keep the code units 32 to 126.
+    void sendCommand(const QString &line);
+    void sendRawLine(const QString &line);
+    // A line the user typed or a quick command: as sendCommand, and an "enable" line makes
+    // the next "Password:" prompt get the enable password.
+    void sendUserLine(const QString &line);
+    // An empty command line: the switch prints its prompt again.
+    void sendEmptyLine();
+
+    // The decoded text of one received chunk.
+    void receive(const QString &text);
+
+    // Command sequences.
+    void enqueueCommands(const QList<QPair<QString, bool>> &lines,
+                         std::function<void()> completion);
+    void startSequence(const QList<QueuedCmd> &commands, const QString &password,
+                       std::function<void()> completion);
+    void processCommandQueue();
+    void clearCommandQueue();
+    bool isQueueActive() const { return queueActive; }
+    int queuedCount() const { return commandQueue.size(); }
+
+    // Break, and the credentials tab's two requests. The requests block for 500 ms between
+    // their two writes, as the console needs; they return false when the port is closed.
+    void sendBreak();
+    bool sendLogin();
+    bool sendEnable();
+
+    // Masks every known secret in a complete text (for the program's own echo).
+    QString maskSecrets(const QString &text) const;
+
+    // Forgets everything of the connection; for a disconnect.
+    void reset();
+
+    // The text since the last hand-over to the parsers.
+    QString responseBuffer() const { return buffer; }
+
+signals:
+    // Received text, masked, for the terminal, the recording and the capture.
+    void received(const QString &text);
+    // The program's echo of a sent command line (masked), with its line feed.
+    void echoed(const QString &text);
+    // A note of the engine for the terminal.
+    void notice(const QString &text);
+    void statusMessage(const QString &text, int timeoutMs);
+    // sendCommand found the port closed.
+    void notConnected();
+    // A running sequence met an authentication failure and was dropped.
+    void authenticationFailed();
+    // The switch is back at its prompt: the text since the last hand-over.
+    void responseReady(const QString &text);
+
+private:
+    bool isOpen() const;
+    qint64 write(const QByteArray &bytes);
+    static QByteArray wireForm(const QString &line);
+    SessionCredentials credentials() const;
+    QStringList secrets() const;
+
+    // Masking with hold-back across reads: returns what may be shown now.
+    QString maskIncoming(const QString &text);
+    void flushHeldBack();
+    void appendToBuffer(const QString &shown);
+
+    void handleAutoLogin();
+    bool handleSequencePrompts();
+    void notePrompt();
+    void cancelAutoAnswers();
+    void scheduleSequenceAnswer(const QString &answer, int waitMs);
+    void armStep();
+    void runStepIfCurrent(quint64 id);
+    void beginSequence(std::function<void()> completion);
+
+    SerialManager *link = nullptr;
+    QTimer *queueTimer = nullptr;
+    QTimer *flushTimer = nullptr;
+    std::function<SessionCredentials()> provider;
+
+    // Per connection.
+    quint64 connectionId = 0;   // bumped by reset; delayed writes of an older one are dropped
+    quint64 answerEpoch = 0;    // bumped when scheduled login answers must not be typed
+    QString tail;               // recent text the prompt rules read; cleared once acted on
+    QString currentLine;        // the console's unterminated line, never cleared by a rule
+    QString buffer;             // response buffer
+    QString heldBack;           // received text that may be the start of a secret
+    QString shownContext;       // end of what was shown, for secrets split across reads
+    bool usernameSendPending = false;
+    bool passwordSendPending = false;
+    bool terminalLengthSent = false;
+    bool enablePasswordPending = false;
+    int loginRounds = 0;
+    bool loginStopNoticed = false;
+    int swallowPasswordPrompts = 0;
+
+    // Command sequence.
+    QList<QueuedCmd> commandQueue;
+    bool queueActive = false;
+    QString pendingPassword;
+    QString sequencePassword;   // kept for masking while the sequence runs
+    std::function<void()> queueCompletion;
+    bool stepArmed = false;
+    quint64 stepId = 0;
+};
