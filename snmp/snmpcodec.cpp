@@ -517,6 +517,8 @@ QString oidEncodingProblem(const QString &oid)
     const QList<QStringView> arcs = withoutLeadingDot(oid).split(QLatin1Char('.'));
     if (arcs.size() < 2)
         return QStringLiteral("an OID needs at least two arcs");
+    if (arcs.size() > kMaxOidArcs)
+        return QStringLiteral("an OID may have at most %1 arcs").arg(kMaxOidArcs);
     quint64 first = 0;
     quint64 second = 0;
     for (int i = 0; i < arcs.size(); ++i) {

@@ -91,6 +91,8 @@ bool isOidChildOf(const QString &oid, const QString &root);
 int compareOids(const QString &a, const QString &b);
 // Why `oid` cannot go on the wire as written (empty when it can): fewer than two arcs, an
 // arc that is not a 32-bit unsigned number, or first arcs that do not fit the first octet.
+// SNMP allows at most 128 sub-identifiers; agents drop longer OIDs as unparsable.
+constexpr int kMaxOidArcs = 128;
 QString oidEncodingProblem(const QString &oid);
 
 } // namespace SnmpCodec

@@ -296,31 +296,24 @@ private slots:
 
     void oidOfMoreThan128ArcsIsRefused()
     {
-        // SNMP allows at most 128 sub-identifiers; snmpget refuses a longer OID, and snmpd
-        // drops such a request as unparsable, so sending it only ends in a time-out.
-        SnmpdPeer own; // its parse-error counter is expected to move; keep the shared one clean
-        QVERIFY2(own.start(), qPrintable(own.error()));
+        // SNMP allows at most 128 sub-identifiers; snmpd drops a longer OID as unparsable,
+        // so the client refuses it before anything is sent.
         QString oid = QStringLiteral("1.3.6.1");
         for (int i = 0; i < 125; ++i)
             oid += QStringLiteral(".1");
         QCOMPARE(oid.count(QLatin1Char('.')) + 1, 129);
+        const quint64 before = peer.readNumber(QString::fromLatin1(SnmpdPeer::snmpInPkts));
         SnmpClient client;
-        client.setTarget(SnmpdPeer::host(), own.port());
+        client.setTarget(SnmpdPeer::host(), peer.port());
         client.setCommunity(SnmpdPeer::community());
-        client.setTimeout(300);
-        client.setRetries(0);
         QSignalSpy errors(&client, &SnmpClient::errorOccurred);
-        const int id = client.get(oid);
-        QEXPECT_FAIL("", "SnmpClient sends OIDs of more than 128 sub-identifiers", Continue);
-        QCOMPARE(id, -1);
-        if (id > 0) {
-            QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 3000);
-            QCOMPARE(errors.first().at(1).toString(), QStringLiteral("Request timed out"));
-            QCOMPARE(own.readNumber(QString::fromLatin1(SnmpdPeer::snmpInASNParseErrs)), 1);
-        } else {
-            QCOMPARE(errors.size(), 1);
-            QCOMPARE(errors.first().at(0).toInt(), 0);
-        }
+        QCOMPARE(client.get(oid), -1);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().at(0).toInt(), 0);
+        QVERIFY(errors.first().at(1).toString().contains(QLatin1String("at most 128 arcs")));
+        const QString longest = oid.left(oid.lastIndexOf(QLatin1Char('.')));
+        QVERIFY(SnmpCodec::oidEncodingProblem(longest).isEmpty());
+        QCOMPARE(peer.readNumber(QString::fromLatin1(SnmpdPeer::snmpInPkts)), before + 1);
     }
 
     void runningCountersMatchByType()

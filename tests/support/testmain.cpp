@@ -13,10 +13,14 @@ namespace kestrune::testkit {
 
 QString isolateUserFolders()
 {
-    // Deliberately leaked: the folder must outlive every test function and static object.
+    // Heap-held and removed at exit: the folder must outlive every test function.
     static QTemporaryDir *home = nullptr;
     if (!home) {
         home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/kestrune-test-XXXXXX"));
+        std::atexit([] {
+            delete home;
+            home = nullptr;
+        });
         const QString root = home->path();
         const struct { const char *var; const char *sub; } dirs[] = {
             { "HOME", "" },
@@ -34,6 +38,8 @@ QString isolateUserFolders()
                                                 | QFile::ExeOwner);
             qputenv(d.var, path.toLocal8Bit());
         }
+        // Never reach the developer's own keyring; tests that need one start their own bus.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
             && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
