@@ -73,8 +73,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setMinimumSize(1100, 700);
     resize(1300, 800);
 
-    queueTimer->setSingleShot(true);
-    connect(queueTimer, &QTimer::timeout, this, &MainWindow::processCommandQueue);
+    // The engine runs processCommandQueue on the timer's timeout.
+    setupSessionEngine();
 
     setupUi();
     setupConnections();

@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "console/sessionengine.h"
+
 #include <functional>
 
 class CommandHistory;
@@ -42,13 +44,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // One line of a prompt-driven command sequence.
-    struct QueuedCmd
-    {
-        QString cmd;
-        bool raw = false;
-        bool noWait = false;
-    };
+    // One line of a prompt-driven command sequence (cmd, raw, noWait).
+    using QueuedCmd = SessionEngine::QueuedCmd;
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -129,16 +126,25 @@ private:
     // Session engine (mainwindow_session.cpp).
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
-    // The receive road after the text is decoded and recorded: paging, login, queue, parsers.
+    // The receive road after decoding: masking, terminal, recording, capture, paging,
+    // login, queue, parsers.
     void processReceivedText(const QString &text);
-    void handleAutoLogin(const QString &text);
+    void setupSessionEngine();
     void processCommandQueue();
     void clearCommandQueue();
     void enqueueCommands(const QList<QPair<QString, bool>> &lines,
                          std::function<void()> completion);
+    // The direct start: lines with no-wait steps and a password for the next "Password:".
+    void startCommandSequence(const QList<QueuedCmd> &commands, const QString &password,
+                              std::function<void()> completion);
 
     // Show-output parsers (mainwindow_parsers.cpp).
     void parseSerialOutput(const QString &text);
+    void parseInterfaceStatus(const QString &text);
+    void parseVersionOutput(const QString &text);
+    void parseCpuOutput(const QString &text);
+    void parseEnvironmentOutput(const QString &text);
+    void parseHttpServerStatus(const QString &text);
 
     // Session recording (mainwindow_recording.cpp).
     QString sessionLogDir() const;
@@ -175,10 +181,6 @@ private:
     QPushButton *setCredentialsButton = nullptr;
     QPushButton *managementIpButton = nullptr;
     QAction *refreshPortStatusAction = nullptr;
-    QString responseBuffer;
-    bool usernameSendPending = false;
-    bool passwordSendPending = false;
-    bool terminalLengthSent = false;
     bool recording = false;
     QFile *recordingFile = nullptr;
     QTextStream *recordingStream = nullptr;
@@ -196,11 +198,9 @@ private:
     QAction *applyOemAction = nullptr;
     QPushButton *factoryResetButton = nullptr;
     QAction *factoryResetAction = nullptr;
-    QList<QueuedCmd> commandQueue;
-    bool queueActive = false;
-    QString pendingPassword;
+    // The engine keeps the session's state: response buffer, login flags, command queue.
+    SessionEngine *sessionEngine = nullptr;
     QTimer *queueTimer = nullptr;
-    std::function<void()> queueCompletion;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

@@ -171,10 +171,8 @@ void MainWindow::onSerialDisconnected()
 {
     if (recording)
         stopSessionRecording();
-    terminalLengthSent = false;
-    usernameSendPending = false;
-    passwordSendPending = false;
-    clearCommandQueue();
+    // Login flags, "terminal length 0", the queue, the buffers: all of the connection.
+    sessionEngine->reset();
     updateConnectionStatus(false);
     terminal->appendText(QStringLiteral("\n=== Disconnected ===\n"), QColor(Qt::red));
 }
@@ -192,8 +190,7 @@ void MainWindow::onSerialError(const QString &message)
 
 void MainWindow::onDataReceived(const QByteArray &data)
 {
-    terminal->appendData(data);
     const QString text = receiveDecoder.decode(data);
-    logToSession(text);
+    // Secrets are masked first; the terminal and the recording get the masked text.
     processReceivedText(text);
 }

@@ -1,17 +1,144 @@
-// Reading "show" output back into the console front panel.
+// Reading "show" output back into the console front panel, and the refresh requests.
+// The parsing itself is ShowOutputParser's; these members hand its records to the panel.
 
 #include "mainwindow.h"
 
+#include "featureavailability.h"
+
+#include "console/serialmanager.h"
+#include "console/showparser.h"
+#include "panel/switchpanelwidget.h"
+#include "snmp/snmpmonitortab.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNoticeMs = 3000;
+constexpr int kRefreshNoticeMs = 2000;
+constexpr int kWebMessageMs = 5000;
+
+} // namespace
+
 void MainWindow::parseSerialOutput(const QString &text)
 {
-    Q_UNUSED(text);
+    using namespace ShowOutputParser;
+    const Readers readers = readersFor(text);
+    if (readers.testFlag(InterfaceStatus))
+        parseInterfaceStatus(text);
+    if (readers.testFlag(Version))
+        parseVersionOutput(text);
+    if (readers.testFlag(Cpu))
+        parseCpuOutput(text);
+    if (readers.testFlag(Environment))
+        parseEnvironmentOutput(text);
+    if (readers.testFlag(HttpServer))
+        parseHttpServerStatus(text);
+    if (const auto info = ShowOutputParser::parseUnitSerial(text, switchPanel->switchInfo()))
+        switchPanel->setSwitchInfo(*info);
 }
 
-void MainWindow::onRefreshPortStatus() {}
+void MainWindow::parseInterfaceStatus(const QString &text)
+{
+    const QList<ShowOutputParser::InterfaceStatusLine> lines =
+        ShowOutputParser::parseInterfaceStatus(text);
+    for (const ShowOutputParser::InterfaceStatusLine &line : lines) {
+        if (line.port < 1 || line.port > 27)
+            continue;
+        switchPanel->updatePortStatus(line.port, line.status);
+        if (!line.mode.isEmpty())
+            switchPanel->setPortConfig(
+                line.port,
+                ShowOutputParser::applyInterfaceStatus(switchPanel->portConfig(line.port), line));
+    }
+}
+
+void MainWindow::parseVersionOutput(const QString &text)
+{
+    switchPanel->setSwitchInfo(
+        ShowOutputParser::parseVersionOutput(text, switchPanel->switchInfo()));
+}
+
+void MainWindow::parseCpuOutput(const QString &text)
+{
+    if (const auto info = ShowOutputParser::parseCpuOutput(text, switchPanel->switchInfo()))
+        switchPanel->setSwitchInfo(*info);
+}
+
+void MainWindow::parseEnvironmentOutput(const QString &text)
+{
+    switchPanel->setSwitchInfo(
+        ShowOutputParser::parseEnvironmentOutput(text, switchPanel->switchInfo()));
+}
+
+void MainWindow::parseHttpServerStatus(const QString &text)
+{
+    QString snmpHost;
+    for (int i = 0; tabWidget && i < tabWidget->count(); ++i) {
+        if (auto *snmp = qobject_cast<SnmpMonitorTab *>(tabWidget->widget(i))) {
+            snmpHost = snmp->getHost();
+            break;
+        }
+    }
+    const ShowOutputParser::WebServerState state =
+        ShowOutputParser::parseHttpServerStatus(text, snmpHost);
+    webServerEnabled = state.enabled;
+    webServerHttps = state.https;
+    switchIp = state.address;
+
+    const ShowOutputParser::WebUiOffer offer = ShowOutputParser::webUiOffer(state);
+    if (webUiButton) {
+        webUiButton->show();
+        enableIfBuilt(webUiButton, offer.buttonEnabled);
+        webUiButton->setToolTip(offer.toolTip);
+        statusBar()->showMessage(offer.statusMessage, kWebMessageMs);
+    }
+    enableIfBuilt(webUiAction, offer.actionEnabled);
+}
+
+void MainWindow::onRefreshSwitchInfo()
+{
+    if (!serialManager->isConnected()) {
+        statusBar()->showMessage(QStringLiteral("Not connected - cannot refresh switch info"),
+                                 kNoticeMs);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Refreshing switch information..."),
+                             kRefreshNoticeMs);
+    sendCommand(QStringLiteral("show version"));
+    const std::pair<int, const char *> later[] = {
+        { 500, "show interfaces status" },
+        { 1000, "show processes cpu | include CPU" },
+        { 1500, "show environment all" },
+        { 2000, "show banner motd" },
+    };
+    // Precise: the lines keep their moments, so the answers come in this order.
+    for (const auto &[ms, line] : later) {
+        const QString command = QLatin1String(line);
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, command] { sendCommand(command); });
+    }
+}
+
+void MainWindow::onRefreshPortStatus()
+{
+    if (!serialManager->isConnected()) {
+        statusBar()->showMessage(QStringLiteral("Not connected - cannot refresh port status"),
+                                 kNoticeMs);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Refreshing port status..."), kRefreshNoticeMs);
+    sendCommand(QStringLiteral("show interfaces status"));
+}
 
 void MainWindow::onPortClicked(int port)
 {
-    Q_UNUSED(port);
+    const PortConfig config = switchPanel->portConfig(port);
+    const QString text = config.panelLabel.isEmpty()
+        ? QStringLiteral("Selected port: %1").arg(config.interfaceName)
+        : QStringLiteral("Selected port: %1 (%2)").arg(config.panelLabel, config.interfaceName);
+    statusBar()->showMessage(text, kNoticeMs);
 }
-
-void MainWindow::onRefreshSwitchInfo() {}
