@@ -726,6 +726,35 @@ private slots:
                           .contains(QChar(0xFFFD)),
                      qPrintable(f));
     }
+
+    // Kept last: it puts a plain file where the logs folder was.
+    void unusableLogFolderStillConnects()
+    {
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        ScriptedSwitch sw;
+        QVERIFY2(sw.start(pty.secondPath()), qPrintable(sw.errorString()));
+        ScriptedPrompter prompter;
+        MainWindow w;
+        w.show();
+
+        const QString away = logsDir() + QStringLiteral(".away");
+        QVERIFY(QDir().rename(logsDir(), away));
+        QVERIFY(writeAll(logsDir(), "not a folder"));
+        typePort(w, pty.firstPath());
+        clickConnect(w);
+        auto *serial = w.findChild<SerialManager *>();
+        QVERIFY(serial->isConnected());
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Recording Error"));
+        QVERIFY(sw.waitForReceived("\r\n"));
+        serial->disconnect();
+        QCOMPARE(prompter.calls().size(), 1);
+        QCOMPARE(readAll(logsDir()), QByteArray("not a folder"));
+
+        QVERIFY(QFile::remove(logsDir()));
+        QVERIFY(QDir().rename(away, logsDir()));
+    }
 };
 
 KESTRUNE_TEST_MAIN(ConnectWindowTest)
