@@ -172,9 +172,27 @@ void SessionEngine::sendRawLine(const QString &line)
 
 void SessionEngine::sendUserLine(const QString &line)
 {
-    if (isOpen() && isEnableLine(line))
+    if (isOpen() && isEnableLine(line)) {
         enablePasswordPending = true;
+        enableLine = line.trimmed();
+        enableEchoSeen = false;
+    }
     sendCommand(line);
+}
+
+void SessionEngine::noteEnableEcho()
+{
+    // A prompt still on its way from the output before must not end the enable prompt that
+    // has not come yet: only prompts after the echo of the typed line count.
+    const QStringList lines = tail.split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        const QString line = settledLine(raw);
+        if (ConsolePrompt::startsWithPrompt(line)
+            && line.endsWith(enableLine, Qt::CaseInsensitive)) {
+            enableEchoSeen = true;
+            return;
+        }
+    }
 }
 
 void SessionEngine::sendEmptyLine()
@@ -300,6 +318,8 @@ void SessionEngine::receive(const QString &text)
         currentLine += text;
     keepRight(currentLine, TailLimit);
 
+    if (enablePasswordPending && !enableEchoSeen)
+        noteEnableEcho();
     notePrompt();
 
     if (tail.contains(QLatin1String("--More--"))) {
@@ -324,7 +344,8 @@ void SessionEngine::notePrompt()
     // Back at the CLI: the login worked, the enable prompt is over.
     loginRounds = 0;
     loginStopNoticed = false;
-    enablePasswordPending = false;
+    if (enableEchoSeen)
+        enablePasswordPending = false;
     swallowPasswordPrompts = 0;
 }
 

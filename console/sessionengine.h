@@ -139,6 +139,7 @@ private:
     void handleAutoLogin();
     bool handleSequencePrompts();
     void notePrompt();
+    void noteEnableEcho();
     void cancelAutoAnswers();
     void scheduleSequenceAnswer(const QString &answer, int waitMs);
     void armStep();
@@ -162,6 +163,8 @@ private:
     bool passwordSendPending = false;
     bool terminalLengthSent = false;
     bool enablePasswordPending = false;
+    QString enableLine;         // the typed "enable" line, to know its echo
+    bool enableEchoSeen = false;
     int loginRounds = 0;
     bool loginStopNoticed = false;
     int swallowPasswordPrompts = 0;

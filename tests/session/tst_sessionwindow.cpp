@@ -1,0 +1,391 @@
+// The session as the user meets it in the main window, against the scripted switch console
+// on a pty: the refresh at line pace filling the console panel, Break and F5 from the
+// keyboard, the authentication-failure box, the enable password for a typed "enable", the
+// credentials requests' boxes, and secrets kept out of the terminal, recording and saved text.
+
+#include "app/mainwindow.h"
+#include "console/sessionengine.h"
+#include "console/serialmanager.h"
+#include "console/terminalwidget.h"
+#include "panel/switchpanelwidget.h"
+#include "ptypair.h"
+#include "scriptedprompter.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using kestrune::testkit::monotonicMs;
+using kestrune::testkit::PtyPair;
+using kestrune::testkit::ScriptedSwitch;
+using kestrune::testkit::TranscriptEntry;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Kestrune-Test1");
+const QString kEnable = QStringLiteral("Enable-Test2");
+
+double firstTime(const QList<TranscriptEntry> &log, bool received, const QByteArray &needle)
+{
+    QByteArray stream;
+    for (const TranscriptEntry &e : log) {
+        if (e.received != received)
+            continue;
+        stream += e.bytes;
+        if (stream.contains(needle))
+            return e.tMs;
+    }
+    return -1;
+}
+
+// The window connected to the scripted console. Members go in reverse: the window closes
+// the port before the console and the pty stop.
+struct WindowRig
+{
+    PtyPair pty;
+    ScriptedSwitch sw;
+    ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> w;
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    SerialManager *serial() const { return w->findChild<SerialManager *>(); }
+    SessionEngine *engine() const { return w->findChild<SessionEngine *>(); }
+    TerminalWidget *terminal() const { return w->findChild<TerminalWidget *>(); }
+    SwitchPanelWidget *panel() const { return w->findChild<SwitchPanelWidget *>(); }
+
+    void setCredentials(const QString &user, const QString &password, const QString &enable)
+    {
+        child<QLineEdit>("usernameEdit")->setText(user);
+        child<QLineEdit>("passwordEdit")->setText(password);
+        child<QLineEdit>("enablePasswordEdit")->setText(enable);
+    }
+
+    bool start(const QString &scenario, int paceBaud = -1)
+    {
+        if (!pty.start()) {
+            qWarning() << pty.errorString();
+            return false;
+        }
+        ScriptedSwitch::Options o;
+        o.scenario = scenario;
+        o.paceBaud = paceBaud;
+        if (!sw.start(pty.firstPath(), o)) {
+            qWarning() << sw.errorString();
+            return false;
+        }
+        w = std::make_unique<MainWindow>();
+        w->show();
+        return true;
+    }
+
+    // Connecting sends an Enter; the console shows its banner and the login or the prompt.
+    bool connectLink()
+    {
+        serial()->setPortName(pty.secondPath());
+        return serial()->connect();
+    }
+
+    // Logged in and "terminal length 0" answered by a fresh prompt.
+    bool waitForSession(const QByteArray &prompt, int timeoutMs = 10000)
+    {
+        if (!sw.waitForReceived("terminal length 0\r\n", timeoutMs))
+            return false;
+        const QByteArray lengthAnswer = "terminal length 0\r\n" + prompt;
+        return sw.waitForSent(lengthAnswer, 3000);
+    }
+
+    void typeLine(const QString &line)
+    {
+        auto *input = child<QLineEdit>("commandInput");
+        input->setText(line);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+
+    QAction *action(const QString &text) const
+    {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSessionWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refreshAtLinePaceFillsThePanel();
+    void breakAndRefreshFromTheKeyboard();
+    void authenticationFailureAbortsWithItsBox();
+    void typedEnableGetsTheEnablePassword();
+    void credentialRequestsWarn();
+    void secretsStayOutOfTerminalRecordingAndSavedText();
+};
+
+void TestSessionWindow::refreshAtLinePaceFillsThePanel()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default"), 9600));
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    QTest::qWait(200);
+
+    const double t0 = monotonicMs();
+    emit r.panel()->refreshRequested();
+    QCOMPARE(r.w->statusBar()->currentMessage(), QStringLiteral("Refreshing switch information..."));
+    // Each line's output ends with a prompt: two before the refresh, five after.
+    QTRY_VERIFY_WITH_TIMEOUT(r.sw.sent().count("Switch>") >= 7, 30000);
+    QTest::qWait(300);
+
+    const QList<TranscriptEntry> log = r.sw.transcript();
+    const std::pair<const char *, int> lines[] = {
+        { "show version\r", 0 },
+        { "show interfaces status\r", 500 },
+        { "show processes cpu | include CPU\r", 1000 },
+        { "show environment all\r", 1500 },
+        { "show banner motd\r", 2000 },
+    };
+    for (const auto &[line, offset] : lines) {
+        const double at = firstTime(log, true, line) - t0;
+        QVERIFY2(qAbs(at - offset) <= 100, qPrintable(QStringLiteral("%1 at %2 ms")
+                                                          .arg(QLatin1String(line).trimmed())
+                                                          .arg(at)));
+    }
+    // Typed ahead while the switch was still printing: no line was lost or cut.
+    QVERIFY(!r.sw.sent().contains("% Invalid input"));
+
+    const SwitchInfo info = r.panel()->switchInfo();
+    QCOMPARE(info.hostname, QStringLiteral("Switch"));
+    QCOMPARE(info.model, QStringLiteral("IE-3300-8T2X"));
+    QCOMPARE(info.serialNumber, QStringLiteral("FDO2412J0AB"));
+    QCOMPARE(info.iosVersion, QStringLiteral("17.9.4a"));
+    QCOMPARE(info.uptime, QStringLiteral("2 weeks, 3 days, 4 hours, 17 minutes"));
+    QCOMPARE(info.cpuUsage, 3.0);
+    QCOMPARE(info.temperature, 43.0);
+    QCOMPARE(info.powerStatus, QStringLiteral("OK"));
+    QCOMPARE(info.unitSerial, QStringLiteral("DRVN-2412-00173"));
+
+    struct Row
+    {
+        int port;
+        PortStatus status;
+        const char *mode;
+        const char *vlan; // nullptr: not stated by the table (trunk)
+    };
+    const Row rows[] = {
+        { 1, PortStatus::Connected, "access", "30" },   { 2, PortStatus::Connected, "access", "10" },
+        { 4, PortStatus::Connected, "access", "20" },   { 5, PortStatus::Down, "access", "1" },
+        { 6, PortStatus::Down, "access", "1" },         { 7, PortStatus::Down, "access", "20" },
+        { 8, PortStatus::Disabled, "access", "1" },     { 9, PortStatus::Down, "access", "1" },
+        { 10, PortStatus::Connected, "access", "10" },  { 11, PortStatus::Connected, "access", "40" },
+        { 12, PortStatus::Connected, "access", "10" },  { 13, PortStatus::Down, "access", "1" },
+        { 14, PortStatus::Down, "access", "1" },        { 15, PortStatus::Connected, "access", "10" },
+        { 16, PortStatus::Connected, "access", "99" },  { 17, PortStatus::Error, "access", "10" },
+        { 18, PortStatus::Down, "access", "1" },        { 19, PortStatus::Down, "access", "1" },
+        { 20, PortStatus::Down, "access", "1" },        { 21, PortStatus::Down, "access", "1" },
+        { 22, PortStatus::Disabled, "access", "1" },    { 23, PortStatus::Down, "access", "1" },
+        { 24, PortStatus::Down, "access", "1" },        { 25, PortStatus::Down, "access", "10" },
+        { 26, PortStatus::Connected, "trunk", nullptr }, { 27, PortStatus::Down, "access", "1" },
+    };
+    for (const Row &row : rows) {
+        const PortConfig port = r.panel()->portConfig(row.port);
+        const QByteArray where = "port " + QByteArray::number(row.port);
+        QVERIFY2(port.status == row.status, where.constData());
+        QVERIFY2(port.mode == QLatin1String(row.mode), where.constData());
+        if (row.vlan)
+            QVERIFY2(port.vlan == QLatin1String(row.vlan), where.constData());
+    }
+}
+
+void TestSessionWindow::breakAndRefreshFromTheKeyboard()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("enable-secret")));
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    r.sw.setSilent(true);
+
+    bool completed = false;
+    r.engine()->enqueueCommands({ { QStringLiteral("show clock"), false },
+                                  { QStringLiteral("show users"), false } },
+                                [&] { completed = true; });
+    QVERIFY(r.sw.waitForReceived("show clock\r"));
+    QTest::keyClick(r.w.get(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString shown = r.terminal()->toPlainText();
+    QVERIFY(shown.contains(QLatin1String("=== Command queue aborted ===")));
+    QVERIFY(shown.indexOf(QLatin1String("=== Command queue aborted ==="))
+            < shown.indexOf(QLatin1String("=== Break signal sent ===")));
+    QCOMPARE(r.w->statusBar()->currentMessage(), QStringLiteral("Serial break sent"));
+    QVERIFY(!r.engine()->isQueueActive());
+
+    // A break without a sequence only says it was sent.
+    r.child<QPushButton>("breakButton")->click();
+    QCOMPARE(r.terminal()->toPlainText().count(QLatin1String("=== Command queue aborted ===")), 1);
+    QCOMPARE(r.terminal()->toPlainText().count(QLatin1String("=== Break signal sent ===")), 2);
+
+    QTest::keyClick(r.w.get(), Qt::Key_F5);
+    QCOMPARE(r.w->statusBar()->currentMessage(), QStringLiteral("Refreshing port status..."));
+    QVERIFY(r.sw.waitForReceived("show interfaces status\r"));
+    QTest::qWait(300);
+    QVERIFY(!completed);
+    QVERIFY(!r.sw.received().contains("show users"));
+}
+
+void TestSessionWindow::authenticationFailureAbortsWithItsBox()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("enable-denied")));
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    bool completed = false;
+    r.engine()->startSequence({ { QStringLiteral("enable"), false, false },
+                                { QStringLiteral("write memory"), false, false } },
+                              kEnable, [&] { completed = true; });
+    QTRY_COMPARE_WITH_TIMEOUT(r.prompter.count(ScriptedPrompter::Kind::Warning), 1, 5000);
+    const ScriptedPrompter::Call box = r.prompter.lastCall();
+    QCOMPARE(box.title, QStringLiteral("Authentication Failed"));
+    QCOMPARE(box.text, QStringLiteral("The enable password was rejected by the switch.\n\n"
+                                      "Please check the enable/secret password in the "
+                                      "Credentials tab."));
+    QCOMPARE(box.parent, r.w.get());
+    QCOMPARE(r.w->statusBar()->currentMessage(),
+             QStringLiteral("Command sequence aborted \u2014 authentication failed."));
+    QTest::qWait(500);
+    QVERIFY(!completed);
+    QVERIFY(!r.sw.received().contains("write memory"));
+}
+
+// "enable" typed or clicked, also abbreviated, makes the next "Password:" get the enable
+// password; the login keeps the login password.
+void TestSessionWindow::typedEnableGetsTheEnablePassword()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("login")));
+    r.setCredentials(QStringLiteral("admin"), kPassword, kEnable);
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+
+    QPushButton *enableButton = nullptr;
+    for (QPushButton *b : r.w->findChildren<QPushButton *>())
+        if (b->property("command").toString() == QLatin1String("enable"))
+            enableButton = b;
+    QVERIFY(enableButton);
+    enableButton->click();
+    QVERIFY2(r.sw.waitForSent("Password: \r\nSwitch#", 3000), r.sw.received().constData());
+    QCOMPARE(r.sw.received().count(kEnable.toUtf8() + "\r\n"), 1);
+
+    r.typeLine(QStringLiteral("disable"));
+    QVERIFY(r.sw.waitForSent("disable\r\nSwitch>", 3000));
+    r.typeLine(QStringLiteral("EN"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.sw.sent().count("Switch#"), 2, 3000);
+    QCOMPARE(r.sw.received().count(kEnable.toUtf8() + "\r\n"), 2);
+    QCOMPARE(r.sw.received().count(kPassword.toUtf8() + "\r\n"), 1);
+    QVERIFY(!r.sw.sent().contains("% Bad secrets"));
+}
+
+void TestSessionWindow::credentialRequestsWarn()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    r.setCredentials(QStringLiteral("admin"), kPassword, kEnable);
+    r.child<QPushButton>("loginButton")->click();
+    r.child<QPushButton>("enableButton")->click();
+    QCOMPARE(r.prompter.count(ScriptedPrompter::Kind::Warning), 2);
+    for (const ScriptedPrompter::Call &call : r.prompter.calls()) {
+        QCOMPARE(call.title, QStringLiteral("Not Connected"));
+        QCOMPARE(call.text, QStringLiteral("Please connect to a serial port first."));
+    }
+    r.prompter.clear();
+    QVERIFY(r.connectLink());
+    r.setCredentials(QString(), kPassword, kEnable);
+    r.child<QPushButton>("loginButton")->click();
+    QCOMPARE(r.prompter.count(ScriptedPrompter::Kind::Warning), 1);
+    QCOMPARE(r.prompter.lastCall().title, QStringLiteral("Missing Credentials"));
+    QCOMPARE(r.prompter.lastCall().text, QStringLiteral("Please enter a username."));
+    QVERIFY(!r.sw.received().contains(kPassword.toUtf8()));
+}
+
+// The console echoes the login password once as a mistyped command and once inside the
+// running configuration, one byte per read; none of it shows, is recorded or is saved.
+void TestSessionWindow::secretsStayOutOfTerminalRecordingAndSavedText()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("masking")));
+    r.setCredentials(QStringLiteral("admin"), kPassword, kEnable);
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch#"));
+
+    r.typeLine(kPassword);
+    QVERIFY(r.sw.waitForSent("% Unknown command", 5000));
+    r.typeLine(QStringLiteral("show running-config"));
+    QVERIFY(r.sw.waitForSent("\r\nend\r\nSwitch#", 15000));
+    QTest::qWait(SessionEngine::HoldBackFlushMs + 200);
+
+    // The console did send them in the clear, a byte at a time.
+    QCOMPARE(r.sw.sent().count(kPassword.toUtf8()), 3);
+    QVERIFY(r.sw.sent().contains(kEnable.toUtf8()));
+    int singleBytes = 0;
+    for (const TranscriptEntry &e : r.sw.transcript())
+        singleBytes += !e.received && e.bytes.size() == 1;
+    QVERIFY(singleBytes > 200);
+
+    const QString shown = r.terminal()->toPlainText();
+    QVERIFY2(!shown.contains(kPassword) && !shown.contains(kEnable), qPrintable(shown));
+    QVERIFY(shown.contains(QLatin1String("username admin privilege 15 password 0 ")
+                           + SessionEngine::maskText()));
+    QVERIFY(shown.contains(QLatin1String("enable password ") + SessionEngine::maskText()));
+
+    const QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.log"));
+    r.prompter.answerText(saved);
+    QAction *save = r.action(QStringLiteral("&Save Session Log..."));
+    QVERIFY(save);
+    save->trigger();
+    const QByteArray savedText = readAll(saved);
+    QVERIFY(savedText.contains("password 0 " + SessionEngine::maskText().toUtf8()));
+    QVERIFY(!savedText.contains(kPassword.toUtf8()) && !savedText.contains(kEnable.toUtf8()));
+
+    r.serial()->disconnect();   // closes the recording
+    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                    + QStringLiteral("/logs"));
+    // The recording stamps each read on a line of its own; joined without the stamps, a
+    // secret split over reads would show again.
+    QByteArray recorded;   // this session's recording and those of earlier cases
+    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
+        for (const QByteArray &line : readAll(logs.filePath(name)).split('\n')) {
+            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
+            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
+        }
+    }
+    QVERIFY(recorded.contains("password 0 " + SessionEngine::maskText().toUtf8()));
+    QVERIFY(!recorded.contains(kPassword.toUtf8()) && !recorded.contains(kEnable.toUtf8()));
+}
+
+KESTRUNE_TEST_MAIN(TestSessionWindow)
+#include "tst_sessionwindow.moc"
