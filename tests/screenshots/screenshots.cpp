@@ -10,20 +10,24 @@
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
+#include "ptypair.h"
 #include "samplepanel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -48,6 +52,54 @@ std::function<QWidget *(MainWindow &)> tab(const char *label)
             }
         }
         return nullptr;
+    };
+}
+
+// The scripted switch console on a pty, for the pages that show a live session. Stopped
+// by its pid before the program ends.
+struct ConsoleRig
+{
+    kestrune::testkit::PtyPair pty;
+    kestrune::testkit::ScriptedSwitch sw;
+};
+std::unique_ptr<ConsoleRig> consoleRig;
+
+// Connects the window to the scripted console, lets the automatic "terminal length 0" go
+// out and runs the panel's Refresh until the five answers are in; null when that fails.
+ConsoleRig *connectedConsole(MainWindow &w)
+{
+    if (consoleRig)
+        return consoleRig.get();
+    auto rig = std::make_unique<ConsoleRig>();
+    if (!rig->pty.start() || !rig->sw.start(rig->pty.firstPath()))
+        return nullptr;
+    auto *serial = w.findChild<SerialManager *>();
+    serial->setPortName(rig->pty.secondPath());
+    if (!serial->connect() || !rig->sw.waitForSent("terminal length 0\r\nSwitch>", 10000))
+        return nullptr;
+    emit w.findChild<SwitchPanelWidget *>()->refreshRequested();
+    // Two prompts before the refresh, one after each of its five lines.
+    const bool answered = [&] {
+        QDeadlineTimer deadline(15000);
+        while (rig->sw.sent().count("Switch>") < 7) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }();
+    if (!answered)
+        return nullptr;
+    QTest::qWait(300);
+    consoleRig = std::move(rig);
+    return consoleRig.get();
+}
+
+// A main-window tab after the live session above.
+std::function<QWidget *(MainWindow &)> liveTab(const char *label)
+{
+    return [label](MainWindow &w) -> QWidget * {
+        return connectedConsole(w) ? tab(label)(w) : nullptr;
     };
 }
 
@@ -91,6 +143,9 @@ const Page pages[] = {
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
       } },
+    // The console panel filled by the parsers from the scripted console's answers.
+    { "console-panel", liveTab("Serial") },
+    { "console-terminal", liveTab("Terminal") },
 };
 
 void settle(int ms)
@@ -169,5 +224,7 @@ int main(int argc, char *argv[])
         }
     }
     out.flush();
+    window.findChild<SerialManager *>()->disconnect();
+    consoleRig.reset();
     return failures ? 1 : 0;
 }
