@@ -17,6 +17,7 @@ private slots:
     void directStartAnswersThePasswordPrompt_data();
     void directStartAnswersThePasswordPrompt();
     void noWaitLinesFollowEachOther();
+    void confirmationsAndBannerEntry();
 };
 
 void TestSessionQueue::silentSwitchQueueMovesOnAfterTenSeconds()
@@ -135,6 +136,34 @@ void TestSessionQueue::noWaitLinesFollowEachOther()
     const double t3 = firstTime(log, true, "three\r");
     QVERIFY2(qAbs(t2 - t1 - 100) <= 50 && qAbs(t3 - t2 - 100) <= 50,
              qPrintable(QStringLiteral("%1 %2").arg(t2 - t1).arg(t3 - t2)));
+}
+
+// A configuration sequence as a workflow runs it: the key-size question gets an empty line,
+// "[yes/no]" a "yes", "Enter TEXT message" moves on, and the banner's lines go without
+// waiting; each answer arms one step, so the sequence never waits for its timeouts.
+void TestSessionQueue::confirmationsAndBannerEntry()
+{
+    Rig r;
+    QVERIFY(r.open(QStringLiteral("enable-secret")));
+    int completions = 0;
+    const double started = monotonicMs();
+    r.engine.startSequence({ { QStringLiteral("enable"), false, false },
+                             { QStringLiteral("configure terminal"), false, false },
+                             { QStringLiteral("crypto key generate rsa"), false, false },
+                             { QStringLiteral("crypto key zeroize rsa"), false, false },
+                             { QStringLiteral("banner motd ^"), false, false },
+                             { QStringLiteral("Drovane line one"), true, true },
+                             { QStringLiteral("^"), false, false },
+                             { QStringLiteral("end"), false, false } },
+                           kEnable, [&] { ++completions; });
+    QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 8000);
+    QVERIFY(monotonicMs() - started < 8000);
+    QCOMPARE(r.sw.received(),
+             "enable\r" + kEnable.toUtf8() + "\rconfigure terminal\rcrypto key generate rsa\r\r"
+             "crypto key zeroize rsa\ryes\rbanner motd ^\rDrovane line one\r^\rend\r");
+    QVERIFY(r.sw.sent().endsWith("Switch#"));
+    QVERIFY(!r.sw.sent().contains("% Invalid input"));
+    QVERIFY(r.sw.sent().contains("% Generating 2048 bit RSA keys"));
 }
 
 KESTRUNE_TEST_MAIN(TestSessionQueue)

@@ -3,6 +3,7 @@
 // keyboard, the authentication-failure box, the enable password for a typed "enable", the
 // credentials requests' boxes, and secrets kept out of the terminal, recording and saved text.
 
+#include "app/featureavailability.h"
 #include "app/mainwindow.h"
 #include "console/sessionengine.h"
 #include "console/serialmanager.h"
@@ -10,6 +11,7 @@
 #include "panel/switchpanelwidget.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
+#include "snmp/snmpmonitortab.h"
 #include "testmain.h"
 
 #include <QAction>
@@ -143,6 +145,8 @@ private slots:
     void authenticationFailureAbortsWithItsBox();
     void typedEnableGetsTheEnablePassword();
     void credentialRequestsWarn();
+    void webServerStateFromShowOutput();
+    void portClickNamesThePort();
     void secretsStayOutOfTerminalRecordingAndSavedText();
 };
 
@@ -329,6 +333,45 @@ void TestSessionWindow::credentialRequestsWarn()
     QCOMPARE(r.prompter.lastCall().title, QStringLiteral("Missing Credentials"));
     QCOMPARE(r.prompter.lastCall().text, QStringLiteral("Please enter a username."));
     QVERIFY(!r.sw.received().contains(kPassword.toUtf8()));
+}
+
+// "show ip http server status" typed by the user reaches the web-server state: the button
+// appears with the address from the SNMP page (commas read as dots) and follows the table
+// of features not built yet.
+void TestSessionWindow::webServerStateFromShowOutput()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    r.w->findChild<SnmpMonitorTab *>()->setHost(QStringLiteral("192,168,1,10"));
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    auto *button = r.child<QPushButton>("webUiButton");
+    QVERIFY(button->isHidden());
+
+    r.typeLine(QStringLiteral("show ip http server status"));
+    QTRY_VERIFY_WITH_TIMEOUT(!button->isHidden(), 5000);
+    QCOMPARE(button->toolTip(), QStringLiteral("Open https://192.168.1.10 in browser (HTTPS active)"));
+    QCOMPARE(button->isEnabled(), isFeatureBuilt(Feature::WebUi));
+    QCOMPARE(r.action(QStringLiteral("Open &Web UI in Browser"))->isEnabled(),
+             isFeatureBuilt(Feature::WebUi));
+    QCOMPARE(r.w->statusBar()->currentMessage(),
+             QStringLiteral("Web UI detected: https://192.168.1.10"));
+}
+
+void TestSessionWindow::portClickNamesThePort()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    emit r.panel()->portClicked(12);
+    QCOMPARE(r.w->statusBar()->currentMessage(),
+             QStringLiteral("Selected port: P12 (GigabitEthernet1/3)"));
+    emit r.panel()->refreshRequested();
+    QCOMPARE(r.w->statusBar()->currentMessage(),
+             QStringLiteral("Not connected - cannot refresh switch info"));
+    QTest::keyClick(r.w.get(), Qt::Key_F5);   // disabled while not connected
+    QCOMPARE(r.w->statusBar()->currentMessage(),
+             QStringLiteral("Not connected - cannot refresh switch info"));
+    QVERIFY(r.prompter.calls().isEmpty());
 }
 
 // The console echoes the login password once as a mistyped command and once inside the
