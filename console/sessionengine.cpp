@@ -147,6 +147,9 @@ QStringList SessionEngine::secrets() const
         if (s.size() >= MinSecretLength && !list.contains(s))
             list.append(s);
     }
+    // Longest first: a secret inside a longer one must not leave the longer one's rest.
+    std::sort(list.begin(), list.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
     return list;
 }
 

@@ -185,6 +185,11 @@ void TestSessionEngine::wireFormAndEcho_data()
         << QStringLiteral("username admin secret Kestrune-Test1")
         << QByteArray("username admin secret Kestrune-Test1\r")
         << QStringLiteral("username admin secret ********\n");
+    // The enable secret holds the login password: the longer one is masked whole.
+    QTest::newRow("a secret inside a longer one")
+        << QStringLiteral("enable secret Kestrune-Test1-x")
+        << QByteArray("enable secret Kestrune-Test1-x\r")
+        << QStringLiteral("enable secret ********\n");
 }
 
 void TestSessionEngine::wireFormAndEcho()
@@ -193,6 +198,7 @@ void TestSessionEngine::wireFormAndEcho()
     QFETCH(QByteArray, wire);
     QFETCH(QString, echo);
     Rig r;
+    r.creds.enablePassword = QStringLiteral("Kestrune-Test1-x");
     QVERIFY(r.open(QStringLiteral("enable-secret")));
     r.sw.setSilent(true);
     QStringList echoes;
