@@ -302,16 +302,21 @@ void SnmpClientTest::defaultTiming()
     SnmpClient client; // default time-out and re-sends
     client.setTarget(ScriptedSnmpAgent::host(), agent.port());
     QSignalSpy errors(&client, &SnmpClient::errorOccurred);
-    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    // Stamped when the client says it, not when this test's wait wakes up again.
+    qint64 failedAt = 0;
+    connect(&client, &SnmpClient::errorOccurred, this,
+            [&failedAt] { failedAt = QDateTime::currentMSecsSinceEpoch(); }, Qt::DirectConnection);
     const int id = client.get(QStringLiteral("1.3.6.1.2.1.1.5.0"));
     QVERIFY(id > 0);
-    QVERIFY(errors.wait(9000));
-    const qint64 failedAfter = QDateTime::currentMSecsSinceEpoch() - start;
+    QVERIFY(errors.wait(12000));
     QCOMPARE(errors[0][1].toString(), QStringLiteral("Request timed out"));
     QVERIFY(agent.waitForReceived(2, 1000));
     const auto got = agent.received();
     QCOMPARE(got.size(), 2);
-    const qint64 resentAfter = got[1].epochMs - start;
+    // Both measured from the moment the request reached the agent.
+    const qint64 sentAt = got[0].epochMs;
+    const qint64 resentAfter = got[1].epochMs - sentAt;
+    const qint64 failedAfter = failedAt - sentAt;
     QVERIFY2(resentAfter >= 2950 && resentAfter <= 3700,
              qPrintable(QStringLiteral("re-sent after %1 ms").arg(resentAfter)));
     QVERIFY2(failedAfter >= 6400 && failedAfter <= 7300,
