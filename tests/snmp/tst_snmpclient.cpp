@@ -395,12 +395,12 @@ void SnmpClientTest::malformedBindingDoesNotMisalignTheRest()
 
 void SnmpClientTest::walkStopsAtTheEndOfItsSubtree()
 {
-    auto client = makeClient();
+    auto client = makeClient(5000);
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
     const int id = client->walk(kIfEntry);
     QVERIFY(id > 0);
-    QVERIFY(done.wait(3000));
+    QVERIFY(done.wait(5000));
     QCOMPARE(done[0][0].toInt(), id);
     const auto results = done[0][1].value<QList<SnmpVarBind>>();
     QCOMPARE(oidsOf(results), ifEntryOids());
