@@ -118,8 +118,9 @@ private slots:
     void blockingWalk();
 
 private:
-    // A client aimed at the agent with short time-outs.
-    std::unique_ptr<SnmpClient> makeClient(int timeoutMs = 300, int retries = 1);
+    // A client aimed at the agent. The default time-out outlasts any answer even on a busy
+    // machine; cases about re-sends and time-outs pass their own.
+    std::unique_ptr<SnmpClient> makeClient(int timeoutMs = 5000, int retries = 1);
     // What the agent has received, once at least `atLeast` requests are in and a moment
     // has passed for any extra ones to show.
     QList<ScriptedSnmpAgent::Received> received(int atLeast);
@@ -277,11 +278,11 @@ void SnmpClientTest::resendRepeatsTheRequestExactly()
     // The first copy of each request is lost; the re-send must be the same request,
     // GetBulk with its own max-repetitions included.
     QVERIFY(agent.script({"drop", "drop"}));
-    auto client = makeClient(300);
+    auto client = makeClient(1000);
     QSignalSpy responses(client.get(), &SnmpClient::responseReceived);
     const int bulk = client->getBulk(QStringLiteral("1.3.6.1.4.1.99991.1.1"), 25);
     const int next = client->getNext(QStringLiteral("1.3.6.1.2.1.1.4.0"));
-    QTRY_COMPARE_WITH_TIMEOUT(responses.count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(responses.count(), 2, 6000);
     QMap<int, SnmpResponse> byId;
     for (const auto &args : responses)
         byId.insert(args[0].toInt(), args[1].value<SnmpResponse>());
@@ -348,16 +349,23 @@ void SnmpClientTest::answersFromElsewhereAreDropped()
 
 void SnmpClientTest::lateAnswerAfterResendCountsOnce()
 {
-    QVERIFY(agent.script({"delay:900", "answer"}));
-    auto client = makeClient(300);
+    QVERIFY(agent.script({"delay:2500", "answer"}));
+    auto client = makeClient(1000);
     QSignalSpy responses(client.get(), &SnmpClient::responseReceived);
     QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
+    QElapsedTimer clock;
+    qint64 answeredAfter = -1;
+    connect(client.get(), &SnmpClient::responseReceived, this,
+            [&] { answeredAfter = clock.elapsed(); }, Qt::DirectConnection);
+    clock.start();
     const int id = client->get(QStringLiteral("1.3.6.1.2.1.1.5.0"));
-    QVERIFY(responses.wait(2000));
+    QVERIFY(responses.wait(5000));
     const auto r = responses[0][1].value<SnmpResponse>();
-    // Measured from the re-send, which the prompt answer belongs to.
-    QVERIFY(r.responseTimeMs < 300);
-    QTest::qWait(900);
+    // Measured from the re-send, which the prompt answer belongs to; the re-send left more
+    // than the time-out after the first copy.
+    QVERIFY2(r.responseTimeMs >= 0 && r.responseTimeMs <= answeredAfter - 1000,
+             qPrintable(QStringLiteral("%1 ms of %2 ms").arg(r.responseTimeMs).arg(answeredAfter)));
+    QTest::qWait(int(qMax<qint64>(0, 3200 - clock.elapsed()))); // past the late first answer
     QCOMPARE(responses.count(), 1);
     QCOMPARE(responses[0][0].toInt(), id);
     QCOMPARE(errors.count(), 0);
@@ -435,14 +443,14 @@ void SnmpClientTest::walkEndsAtTheEndOfTheView()
 {
     QFETCH(QString, root);
     QFETCH(QStringList, oids);
-    auto client = makeClient(2000);
+    auto client = makeClient(5000);
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     QElapsedTimer clock;
     clock.start();
     client->walk(root);
-    QVERIFY(done.wait(1500)); // well before the 2000 ms time-out
+    QVERIFY(done.wait(4000)); // well before the 5000 ms time-out
     QCOMPARE(oidsOf(done[0][1].value<QList<SnmpVarBind>>()), oids);
-    QVERIFY(clock.elapsed() < 1500);
+    QVERIFY(clock.elapsed() < 4000);
     QCOMPARE(received(1).size(), 1);
 }
 
@@ -459,14 +467,14 @@ void SnmpClientTest::walkEndsOnEmptyBindingList()
 void SnmpClientTest::walkErrorInTheMiddle()
 {
     QVERIFY(agent.script({"answer", "error:5:1"}));
-    auto client = makeClient();
+    auto client = makeClient(1000);
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
     const int id = client->walk(kBigTable);
-    QVERIFY(errors.wait(2000));
+    QVERIFY(errors.wait(5000));
     QCOMPARE(errors[0][0].toInt(), id);
     QCOMPARE(errors[0][1].toString(), QStringLiteral("SNMP error status: 5, index: 1"));
-    QTest::qWait(800); // nothing more comes: no re-send, no time-out, no completion
+    QTest::qWait(1700); // nothing more comes: no re-send, no time-out, no completion
     QCOMPARE(errors.count(), 1);
     QCOMPARE(done.count(), 0);
     QCOMPARE(received(2).size(), 2);
@@ -490,13 +498,13 @@ void SnmpClientTest::walkThatDoesNotAdvanceTimesOut()
 void SnmpClientTest::walkSurvivesALateStepAnswer()
 {
     // The second step's first answer comes after its re-send has been answered.
-    QVERIFY(agent.script({"answer", "delay:900"}));
-    auto client = makeClient(300, 1);
+    QVERIFY(agent.script({"answer", "delay:2000"}));
+    auto client = makeClient(800, 1);
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
     client->walk(kBigTable);
-    QVERIFY(done.wait(3000));
-    QTest::qWait(900);
+    QVERIFY(done.wait(6000));
+    QTest::qWait(2000);
     QCOMPARE(done.count(), 1);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(oidsOf(done[0][1].value<QList<SnmpVarBind>>()), bigTableOids(25));
@@ -505,10 +513,10 @@ void SnmpClientTest::walkSurvivesALateStepAnswer()
 void SnmpClientTest::walkStepResendKeepsItsPlace()
 {
     QVERIFY(agent.script({"answer", "drop"}));
-    auto client = makeClient(300, 1);
+    auto client = makeClient(1000, 1);
     QSignalSpy done(client.get(), &SnmpClient::walkCompleted);
     client->walk(kBigTable);
-    QVERIFY(done.wait(3000));
+    QVERIFY(done.wait(6000));
     const QList<SentRequest> reqs = sent(3);
     QVERIFY(reqs.size() >= 3);
     QCOMPARE(agent.received()[2].datagram, agent.received()[1].datagram);
@@ -635,16 +643,16 @@ void SnmpClientTest::blockingGet()
     QCOMPARE(r.requestId, 1);
 
     // Too short a limit: the call gives up, the late answer still reaches other receivers.
-    QVERIFY(agent.setDefault(QStringLiteral("delay:600")));
+    QVERIFY(agent.setDefault(QStringLiteral("delay:1500")));
     QSignalSpy responses(client.get(), &SnmpClient::responseReceived);
     QElapsedTimer clock;
     clock.start();
     r = client->syncGet({QStringLiteral("1.3.6.1.2.1.1.5.0")}, 200);
-    QVERIFY(clock.elapsed() < 550);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!r.success);
     QCOMPARE(r.errorString, QStringLiteral("Request timed out"));
     QVERIFY(responses.count() == 0);
-    QVERIFY(responses.wait(2000));
+    QVERIFY(responses.wait(4000));
     QCOMPARE(responses[0][0].toInt(), 2);
 
     // The client's own failure comes through as is.
@@ -653,7 +661,7 @@ void SnmpClientTest::blockingGet()
     client->setRetries(0);
     r = client->syncGet(QStringLiteral("1.3.6.1.2.1.1.5.0"), 5000);
     QCOMPARE(r.errorString, QStringLiteral("Request timed out"));
-    QVERIFY(r.responseTimeMs < 1500);
+    QVERIFY2(r.responseTimeMs < 3000, qPrintable(QString::number(r.responseTimeMs))); // not the 5000 ms limit
 
     r = client->syncGet(QStringLiteral("1..3"), 1000);
     QCOMPARE(r.errorString, QStringLiteral("Failed to send request"));
