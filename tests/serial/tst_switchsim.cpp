@@ -440,18 +440,29 @@ void TestSwitchSim::injectedBytesOneAtATime()
     QVERIFY(s.open(scenario(QStringLiteral("default"))));
     s.type("\r");
     const int at = s.waitFor("Switch>");
+    QVERIFY(s.sw.waitForSent("Switch>"));
+    const int before = int(s.sw.transcript().size());
     s.chunks.clear();
-    s.sw.say(" --More-- ", 20);
+    // A gap wide enough that a busy test process still reads each byte on its own.
+    s.sw.say(" --More-- ", 50);
     QVERIFY(s.waitFor(" --More-- ", at) > 0);
     QVERIFY2(s.chunks.size() >= 8, qPrintable(QString::number(s.chunks.size())));
-    // Stamps of the console: at least 20 ms between consecutive bytes, near enough.
+    // Stamps of the console for the injected text only: at least 50 ms between
+    // consecutive bytes, near enough.
     QList<double> stamps;
-    for (const TranscriptEntry &e : s.sw.transcript())
-        if (!e.received && e.bytes.size() == 1)
-            stamps << e.tMs;
-    QVERIFY(stamps.size() >= 10);
+    QByteArray injected;
+    const QList<TranscriptEntry> entries = s.sw.transcript();
+    for (int i = before; i < entries.size(); ++i) {
+        const TranscriptEntry &e = entries[i];
+        if (e.received)
+            continue;
+        injected += e.bytes;
+        QCOMPARE(e.bytes.size(), 1);
+        stamps << e.tMs;
+    }
+    QCOMPARE(injected, QByteArray(" --More-- "));
     for (int i = 1; i < stamps.size(); ++i)
-        QVERIFY2(stamps[i] - stamps[i - 1] >= 18.0, qPrintable(QString::number(stamps[i] - stamps[i - 1])));
+        QVERIFY2(stamps[i] - stamps[i - 1] >= 48.0, qPrintable(QString::number(stamps[i] - stamps[i - 1])));
 }
 
 void TestSwitchSim::silentSwitchAnswersNothing()
