@@ -504,7 +504,10 @@ void SnmpClientTest::walkSurvivesALateStepAnswer()
     QSignalSpy errors(client.get(), &SnmpClient::errorOccurred);
     client->walk(kBigTable);
     QVERIFY(done.wait(6000));
-    QTest::qWait(2000);
+    // Until the late copy, due 2 s after the second step reached the agent, is in.
+    QVERIFY(agent.waitForReceived(2, 1000));
+    const qint64 lateDue = agent.received()[1].epochMs + 2000;
+    QTest::qWait(int(qMax<qint64>(0, lateDue + 300 - QDateTime::currentMSecsSinceEpoch())));
     QCOMPARE(done.count(), 1);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(oidsOf(done[0][1].value<QList<SnmpVarBind>>()), bigTableOids(25));
