@@ -10,6 +10,7 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -300,28 +301,58 @@ void SnmpClientTest::resendRepeatsTheRequestExactly()
 void SnmpClientTest::defaultTiming()
 {
     QVERIFY(agent.setDefault(QStringLiteral("drop")));
-    SnmpClient client; // default time-out and re-sends
-    client.setTarget(ScriptedSnmpAgent::host(), agent.port());
-    QSignalSpy errors(&client, &SnmpClient::errorOccurred);
-    // Stamped when the client says it, not when this test's wait wakes up again.
-    qint64 failedAt = 0;
-    connect(&client, &SnmpClient::errorOccurred, this,
-            [&failedAt] { failedAt = QDateTime::currentMSecsSinceEpoch(); }, Qt::DirectConnection);
-    const int id = client.get(QStringLiteral("1.3.6.1.2.1.1.5.0"));
-    QVERIFY(id > 0);
-    QVERIFY(errors.wait(12000));
-    QCOMPARE(errors[0][1].toString(), QStringLiteral("Request timed out"));
-    QVERIFY(agent.waitForReceived(2, 1000));
-    const auto got = agent.received();
-    QCOMPARE(got.size(), 2);
-    // Both measured from the moment the request reached the agent.
-    const qint64 sentAt = got[0].epochMs;
-    const qint64 resentAfter = got[1].epochMs - sentAt;
-    const qint64 failedAfter = failedAt - sentAt;
-    QVERIFY2(resentAfter >= 2950 && resentAfter <= 3700,
-             qPrintable(QStringLiteral("re-sent after %1 ms").arg(resentAfter)));
-    QVERIFY2(failedAfter >= 6400 && failedAfter <= 7300,
-             qPrintable(QStringLiteral("failed after %1 ms").arg(failedAfter)));
+    // A stall of this process (a loaded or paused machine) delays the client's sweeps just
+    // as it delays everything else; an attempt during which the event loop stalled is
+    // measured again rather than blamed on the client.
+    constexpr qint64 kStallMs = 150;
+    for (int attempt = 1;; ++attempt) {
+        agent.clearReceived();
+        SnmpClient client; // default time-out and re-sends
+        client.setTarget(ScriptedSnmpAgent::host(), agent.port());
+        QSignalSpy errors(&client, &SnmpClient::errorOccurred);
+        // Stamped when the client says it, not when this test's wait wakes up again.
+        qint64 failedAt = 0;
+        connect(&client, &SnmpClient::errorOccurred, this,
+                [&failedAt] { failedAt = QDateTime::currentMSecsSinceEpoch(); },
+                Qt::DirectConnection);
+        QElapsedTimer probeClock;
+        qint64 lastTick = 0;
+        qint64 worstStall = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(20);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            const qint64 now = probeClock.elapsed();
+            worstStall = qMax(worstStall, now - lastTick - 20);
+            lastTick = now;
+        });
+        probeClock.start();
+        probe.start();
+        const int id = client.get(QStringLiteral("1.3.6.1.2.1.1.5.0"));
+        QVERIFY(id > 0);
+        QVERIFY(errors.wait(12000));
+        probe.stop();
+        QCOMPARE(errors[0][1].toString(), QStringLiteral("Request timed out"));
+        QVERIFY(agent.waitForReceived(2, 1000));
+        const auto got = agent.received();
+        QCOMPARE(got.size(), 2);
+        // Both measured from the moment the request reached the agent.
+        const qint64 sentAt = got[0].epochMs;
+        const qint64 resentAfter = got[1].epochMs - sentAt;
+        const qint64 failedAfter = failedAt - sentAt;
+        if (worstStall > kStallMs && attempt < 3) {
+            qInfo("attempt %d: the event loop stalled for %lld ms, measuring again", attempt,
+                  worstStall);
+            continue;
+        }
+        QVERIFY2(resentAfter >= 2950 && resentAfter <= 3700,
+                 qPrintable(QStringLiteral("re-sent after %1 ms").arg(resentAfter)));
+        QVERIFY2(failedAfter >= 6400 && failedAfter <= 7300,
+                 qPrintable(QStringLiteral("failed after %1 ms (event loop stalled up to %2 ms)")
+                                .arg(failedAfter)
+                                .arg(worstStall)));
+        break;
+    }
 }
 
 void SnmpClientTest::answersFromElsewhereAreDropped_data()
