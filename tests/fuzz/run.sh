@@ -30,5 +30,16 @@ PY
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 cd "$out"
-exec ./fuzz_snmpdecode -max_total_time="$secs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds"
+# The fuzzer's progress lines go to a log; a finding prints the end of it.
+log="$out/fuzz.log"
+if ./fuzz_snmpdecode -max_total_time="$secs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds" \
+    > "$log" 2>&1; then
+    grep -E '^(#[0-9]+ +DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+    echo "fuzz_snmpdecode: no finding in ${secs} s (log: $log)"
+else
+    rc=$?
+    tail -n 200 "$log"
+    echo "fuzz_snmpdecode: FINDING or failure (exit $rc); artifacts in $out/artifacts" >&2
+    exit "$rc"
+fi
