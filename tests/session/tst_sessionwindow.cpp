@@ -173,8 +173,12 @@ void TestSessionWindow::refreshAtLinePaceFillsThePanel()
         { "show environment all\r", 1500 },
         { "show banner motd\r", 2000 },
     };
+    // Offsets count from the first line as the console received it, so a late start of the
+    // test's own clock does not count against the window.
+    const double first = firstTime(log, true, lines[0].first);
+    QVERIFY2(first - t0 >= -1, "show version went out before the refresh was asked for");
     for (const auto &[line, offset] : lines) {
-        const double at = firstTime(log, true, line) - t0;
+        const double at = firstTime(log, true, line) - first;
         QVERIFY2(qAbs(at - offset) <= 100, qPrintable(QStringLiteral("%1 at %2 ms")
                                                           .arg(QLatin1String(line).trimmed())
                                                           .arg(at)));
