@@ -328,47 +328,61 @@ void SnmpClient::onTimeoutCheck()
     }
 }
 
-SnmpResponse SnmpClient::syncGet(const QStringList &oids, int timeoutMs)
+namespace {
+
+// Runs a nested event loop until request `id` ends through `done` or an error, or until
+// `timeoutMs` passes; `clock` was started before the request went out.
+template <typename Signal, typename OnDone>
+SnmpResponse awaitRequest(SnmpClient *client, int id, int timeoutMs, const QElapsedTimer &clock,
+                          Signal done, OnDone onDone, const QString &timeoutText)
 {
-    QElapsedTimer clock;
-    clock.start();
     SnmpResponse result;
-    const int id = get(oids);
     if (id < 0) {
         result.errorString = QStringLiteral("Failed to send request");
         return result;
     }
     QEventLoop loop;
-    bool answered = false;
-    bool failed = false;
-    const auto onResponse = connect(
-        this, &SnmpClient::responseReceived, this,
-        [&](int rid, const SnmpResponse &r) {
+    bool ended = false;
+    const auto onResult = QObject::connect(
+        client, done, client,
+        [&](int rid, const auto &value) {
             if (rid != id)
                 return;
-            result = r;
-            answered = true;
+            onDone(result, value);
+            ended = true;
             loop.quit();
         },
         Qt::DirectConnection);
-    const auto onError = connect(
-        this, &SnmpClient::errorOccurred, this,
+    const auto onError = QObject::connect(
+        client, &SnmpClient::errorOccurred, client,
         [&](int rid, const QString &error) {
             if (rid != id)
                 return;
             result.errorString = error;
-            failed = true;
+            ended = true;
             loop.quit();
         },
         Qt::DirectConnection);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
-    disconnect(onResponse);
-    disconnect(onError);
+    QObject::disconnect(onResult);
+    QObject::disconnect(onError);
     result.responseTimeMs = clock.elapsed();
-    if (!answered && !failed)
-        result.errorString = QStringLiteral("Request timed out");
+    if (!ended)
+        result.errorString = timeoutText;
     return result;
+}
+
+} // namespace
+
+SnmpResponse SnmpClient::syncGet(const QStringList &oids, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int id = get(oids);
+    return awaitRequest(this, id, timeoutMs, clock, &SnmpClient::responseReceived,
+                        [](SnmpResponse &result, const SnmpResponse &r) { result = r; },
+                        QStringLiteral("Request timed out"));
 }
 
 SnmpResponse SnmpClient::syncGet(const QString &oid, int timeoutMs)
@@ -380,43 +394,13 @@ SnmpResponse SnmpClient::syncWalk(const QString &rootOid, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    SnmpResponse result;
     const int id = walk(rootOid);
-    if (id < 0) {
-        result.errorString = QStringLiteral("Failed to send request");
-        return result;
-    }
-    QEventLoop loop;
-    bool done = false;
-    const auto onDone = connect(
-        this, &SnmpClient::walkCompleted, this,
-        [&](int rid, const QList<SnmpVarBind> &results) {
-            if (rid != id)
-                return;
-            result.varbinds = results;
-            result.success = true;
-            done = true;
-            loop.quit();
-        },
-        Qt::DirectConnection);
-    const auto onError = connect(
-        this, &SnmpClient::errorOccurred, this,
-        [&](int rid, const QString &error) {
-            if (rid != id)
-                return;
-            result.errorString = error;
-            done = true;
-            loop.quit();
-        },
-        Qt::DirectConnection);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(onDone);
-    disconnect(onError);
-    result.responseTimeMs = clock.elapsed();
-    if (!done)
-        result.errorString = QStringLiteral("Walk timed out");
-    return result;
+    return awaitRequest(this, id, timeoutMs, clock, &SnmpClient::walkCompleted,
+                        [](SnmpResponse &result, const QList<SnmpVarBind> &binds) {
+                            result.varbinds = binds;
+                            result.success = true;
+                        },
+                        QStringLiteral("Walk timed out"));
 }
 
 QString SnmpClient::oidToName(const QString &oid)
