@@ -7,7 +7,7 @@
 #include "console/deviceconfig.h"
 #include "console/lineparameters.h"
 #include "console/portaccess.h"
-#include "console/prompter.h"
+#include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 

@@ -5,7 +5,7 @@
 #include "helpdocument.h"
 #include "helpviewer.h"
 
-#include "console/prompter.h"
+#include "common/prompter.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 
 #include "mainwindow.h"
 
-#include "console/prompter.h"
+#include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/sessionlog.h"
 #include "console/terminalwidget.h"

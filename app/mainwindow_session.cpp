@@ -6,7 +6,7 @@
 
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
-#include "console/prompter.h"
+#include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"

@@ -1,7 +1,7 @@
 #include "credentialstab.h"
 
-#include "credentialsettings.h"
-#include "prompter.h"
+#include "common/credentialsettings.h"
+#include "common/prompter.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "switchsettingsdialog.h"
 
-#include "console/prompter.h"
+#include "common/prompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

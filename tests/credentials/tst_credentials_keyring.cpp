@@ -5,7 +5,7 @@
 #include "credentialskit.h"
 
 #include "console/credentialstab.h"
-#include "console/secretstore.h"
+#include "common/secretstore.h"
 #include "keyringpeer.h"
 #include "scriptedprompter.h"
 #include "testmain.h"

@@ -6,7 +6,7 @@
 
 #include "app/mainwindow.h"
 #include "console/credentialstab.h"
-#include "console/secretstore.h"
+#include "common/secretstore.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 

@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "bandwidth/iperftab.h"
 #include "console/credentialstab.h"
-#include "console/prompter.h"
+#include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 #include "console/welcometab.h"

@@ -4,7 +4,7 @@
 // have seen) and answers from a queue. With the queue empty a box gets its default button,
 // or the button Escape would press, and an input or file dialog is cancelled.
 
-#include "console/prompter.h"
+#include "common/prompter.h"
 
 #include <QList>
 
