@@ -42,9 +42,9 @@ ensure_packages() {
         # Without a terminal (CI) sudo must not wait for a password nobody can type.
         if [ -t 0 ]; then asroot=(sudo); else asroot=(sudo -n); fi
     fi
-    "${asroot[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${asroot[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
     "${asroot[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq "${missing[@]}" </dev/null
+        apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" </dev/null
 }
 
 configure() {
