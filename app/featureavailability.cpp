@@ -11,7 +11,6 @@ namespace {
 constexpr Feature kNotBuiltYet[] = {
     Feature::SnmpMonitor,
     Feature::Netconf,
-    Feature::BandwidthTest,
     Feature::BackupRunningConfig,
     Feature::ScheduledBackup,
     Feature::ConfigDiff,
