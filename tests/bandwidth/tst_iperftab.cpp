@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -80,6 +81,27 @@ class IperfTabTest : public QObject
     {
         QDeadlineTimer deadline(timeoutMs);
         while (tab.workerThread) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
+
+    // Holds the worker thread for 6 s once the library has returned from a stop, as a
+    // library that does not let go would: longer than the tab's 5-s wait.
+    static void holdAfterStop(IperfWorker *w)
+    {
+        QObject::connect(w, &IperfWorker::logMessage, w, [](const QString &line) {
+            if (line == QLatin1String("Test stopped by user."))
+                QThread::sleep(6);
+        }, Qt::DirectConnection);
+    }
+
+    static bool waitForConnection(const IperfPeer &peer)
+    {
+        QDeadlineTimer deadline(10000);
+        while (peer.acceptedConnections() < 1) {
             if (deadline.hasExpired())
                 return false;
             QTest::qWait(20);
@@ -278,6 +300,55 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(QSettings().value(QStringLiteral("IperfTab/host")).toString(),
                  QStringLiteral("127.0.0.1"));
+    }
+
+    // A thread that outlasts the wait is never killed: the tab says "Stopping..." and keeps
+    // Start locked until the thread has ended.
+    void stopThatOutlastsTheWaitKeepsStartLocked()
+    {
+        IperfPeer silent(IperfPeer::Kind::Silent);
+        QVERIFY2(silent.start(), qPrintable(silent.error()));
+        IperfTab tab;
+        aimAt(tab, silent.port(), 3);
+        tab.startTest();
+        holdAfterStop(tab.worker);
+        QVERIFY(waitForConnection(silent));
+
+        tab.stopTest();
+        QCOMPARE(tab.statusLabel->text(), QStringLiteral("Stopping..."));
+        QCOMPARE(tab.statusLabel->styleSheet(), QStringLiteral("font-weight: bold; color: orange;"));
+        QVERIFY(tab.workerThread && tab.workerThread->isRunning());
+        QVERIFY(!tab.startButton->isEnabled());
+
+        QVERIFY(waitUntilIdle(tab, 10000));
+        QVERIFY(tab.startButton->isEnabled());
+        QCOMPARE(tab.statusLabel->text(), QStringLiteral("Error"));
+        QCOMPARE(logLines(tab.resultsText).last(), QStringLiteral("ERROR: Test cancelled"));
+    }
+
+    // Destroyed while its thread cannot end yet: no abort; thread and worker go by
+    // themselves once it has ended, and reach the destroyed tab no more.
+    void destroyingTheTabWhileTheThreadHangsOnLeavesItToEnd()
+    {
+        IperfPeer silent(IperfPeer::Kind::Silent);
+        QVERIFY2(silent.start(), qPrintable(silent.error()));
+        auto *tab = new IperfTab;
+        aimAt(*tab, silent.port(), 3);
+        tab->startTest();
+        holdAfterStop(tab->worker);
+        IperfRecorder recorder;
+        recorder.attach(tab->worker);
+        const std::shared_ptr<IperfWorkerRef> ref = tab->workerRef;
+        const QPointer<QThread> thread = tab->workerThread;
+        QVERIFY(waitForConnection(silent));
+
+        delete tab;
+        QVERIFY(thread);
+        QVERIFY(thread->isRunning());
+        QVERIFY(recorder.waitForEnd(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isNull(), 10000);
+        QVERIFY(!ref->with([](IperfWorker &) {}));
+        QCOMPARE(recorder.texts(IperfEvent::Error), QStringList { "Test cancelled" });
     }
 
     void blankAddressIsRefused()

@@ -5,11 +5,13 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bandwidth/iperftab.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
+#include "iperfpeer.h"
 #include "ptypair.h"
 #include "samplepanel.h"
 
@@ -19,6 +21,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
@@ -103,6 +109,31 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     };
 }
 
+// An iperf3 server for the bandwidth page, stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::IperfPeer> iperfPeer;
+
+// The Bandwidth Test tab after a 2-second test against that server; null when it fails.
+QWidget *bandwidthResult(MainWindow &w)
+{
+    iperfPeer = std::make_unique<kestrune::testkit::IperfPeer>();
+    auto *page = w.findChild<IperfTab *>();
+    if (!page || !iperfPeer->start() || !tab("Bandwidth Test")(w))
+        return nullptr;
+    page->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(iperfPeer->host());
+    page->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(iperfPeer->port());
+    page->findChild<QSpinBox *>(QStringLiteral("durationSpin"))->setValue(2);
+    auto *status = page->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *start = page->findChild<QPushButton *>(QStringLiteral("startButton"));
+    start->click();
+    QDeadlineTimer deadline(20000);
+    while (!(status->text() == QLatin1String("Completed") && start->isEnabled())) {
+        if (deadline.hasExpired() || status->text() == QLatin1String("Error"))
+            return nullptr;
+        QTest::qWait(50);
+    }
+    return &w;
+}
+
 struct Page
 {
     const char *name;
@@ -146,6 +177,7 @@ const Page pages[] = {
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    { "bandwidth-result", bandwidthResult },
 };
 
 void settle(int ms)
@@ -226,5 +258,6 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    iperfPeer.reset();
     return failures ? 1 : 0;
 }
