@@ -6,6 +6,8 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
+#include "common/provisioningsettings.h"
+#include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "panel/portconfigdialog.h"
@@ -167,6 +169,10 @@ const Page pages[] = {
       } },
     { "serial-port-settings", [](MainWindow &w) -> QWidget * {
           return new ConnectionDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "provisioning-settings", [](MainWindow &w) -> QWidget * {
+          auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
+          return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
