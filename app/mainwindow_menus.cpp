@@ -144,6 +144,8 @@ void MainWindow::setupMenuBar()
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
     add(editMenu, QStringLiteral("&Clear Terminal"), QKeySequence(QStringLiteral("Ctrl+L")),
         &MainWindow::onClearTerminal);
+    add(editMenu, QStringLiteral("&Provisioning Settings..."), QKeySequence(),
+        &MainWindow::onProvisioningSettings);
 
     QMenu *connectionMenu = bar->addMenu(QStringLiteral("&Connection"));
     add(connectionMenu, QStringLiteral("&Connect"), QKeySequence(), &MainWindow::onConnectClicked);

@@ -510,6 +510,7 @@ private slots:
             { file, "Save Profile &As...", none },
             { file, "E&xit", QKeySequence("Ctrl+Q") },
             { edit, "&Clear Terminal", QKeySequence("Ctrl+L") },
+            { edit, "&Provisioning Settings...", none },
             { conn, "&Connect", none },
             { conn, "&Disconnect", none },
             { conn, "Send &Break", QKeySequence("Ctrl+Shift+B") },
@@ -537,7 +538,7 @@ private slots:
             { help, "&Reference Guide", QKeySequence("F2") },
             { help, "&About", none },
         };
-        QCOMPARE(expected.size(), 33);
+        QCOMPARE(expected.size(), 34);
 
         const QList<MenuRow> rows = menuRows(w);
         QCOMPARE(rows.size(), expected.size());

@@ -5,6 +5,8 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "common/provisioningsettings.h"
+#include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "editors/spanningtreedialog.h"
@@ -145,6 +147,10 @@ const Page pages[] = {
       } },
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "provisioning-settings", [](MainWindow &w) -> QWidget * {
+          auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
+          return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
