@@ -10,6 +10,8 @@
 #include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "editors/spanningtreedialog.h"
+#include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
@@ -169,6 +171,13 @@ const Page pages[] = {
       } },
     { "serial-port-settings", [](MainWindow &w) -> QWidget * {
           return new ConnectionDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    // The editors on their example data, as a fresh opening shows them.
+    { "vlan-editor", [](MainWindow &w) -> QWidget * {
+          return new VlanEditorDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "spanning-tree", [](MainWindow &w) -> QWidget * {
+          return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
       } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
