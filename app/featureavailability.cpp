@@ -10,7 +10,7 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::SnmpMonitor,
-    Feature::Netconf,
+    Feature::NetconfViews,
     Feature::BandwidthTest,
     Feature::BackupRunningConfig,
     Feature::ScheduledBackup,
