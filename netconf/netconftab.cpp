@@ -1,6 +1,7 @@
 #include "netconftab.h"
 
 #include "app/featureavailability.h"
+#include "common/provisioningsettings.h"
 #include "netconf/netconfsession.h"
 #include "panel/switchpanelwidget.h"
 
@@ -33,8 +34,12 @@ QFont monospace()
     return QFont(QStringLiteral("Monospace"), 9);
 }
 
-const QString kDefaultUser = QStringLiteral("drovane-1");
-const QString kDefaultHost = QStringLiteral("192.168.1.1");
+// The provisioning account is the one the NETCONF workflow sets up on the switch.
+QString defaultUser()
+{
+    const ProvisioningSettings *ps = ProvisioningSettings::current();
+    return ps ? ps->accountName() : QString(ProvisioningSettings::kDefaultAccountName);
+}
 
 } // namespace
 
@@ -46,6 +51,7 @@ NetconfTab::NetconfTab(QWidget *parent) : QWidget(parent)
     operations = new NetconfOperations(session, this);
     setupUi();
     loadSettings();
+    fillPasswordFromProvisioning();
 
     connect(session, &NetconfSession::logEntry, this, &NetconfTab::appendRpcLog);
     connect(session, &NetconfSession::stateChanged, this, &NetconfTab::updateConnectionState);
@@ -121,9 +127,9 @@ void NetconfTab::setupConnectionPanel()
     portSpin->setMaximumWidth(80);
     row->addWidget(portSpin);
     row->addWidget(new QLabel(QStringLiteral("Username:"), group));
-    usernameEdit = new QLineEdit(kDefaultUser, group);
+    usernameEdit = new QLineEdit(defaultUser(), group);
     usernameEdit->setObjectName(QStringLiteral("usernameEdit"));
-    usernameEdit->setPlaceholderText(kDefaultUser);
+    usernameEdit->setPlaceholderText(defaultUser());
     usernameEdit->setMaximumWidth(120);
     row->addWidget(usernameEdit);
     row->addWidget(new QLabel(QStringLiteral("Password:"), group));
@@ -345,18 +351,36 @@ void NetconfTab::setupRpcConsoleTab()
                       QStringLiteral("RPC Console"));
 }
 
+void NetconfTab::fillPasswordFromProvisioning()
+{
+    ProvisioningSettings *ps = ProvisioningSettings::current();
+    if (!ps)
+        return;
+    connect(passwordEdit, &QLineEdit::textEdited, this, [this] { passwordTyped = true; });
+    // An unreadable password leaves the field empty; the connect then uses key login.
+    ps->read(this, [this](const ProvisioningSettings::ReadResult &r) {
+        if (r.ok && !passwordTyped)
+            passwordEdit->setText(r.values.accountPassword);
+    });
+}
+
+QString NetconfTab::hostSettingsKey()
+{
+    return QString(SwitchConnection::kGroup) + QLatin1Char('/') + QString(SwitchConnection::kHostKey);
+}
+
 void NetconfTab::loadSettings()
 {
     QSettings s;
-    hostEdit->setText(s.value(QStringLiteral("SwitchConnection/host"), kDefaultHost).toString());
+    hostEdit->setText(s.value(hostSettingsKey(), QString(SwitchConnection::kDefaultHost)).toString());
     portSpin->setValue(s.value(QStringLiteral("NETCONF/port"), 830).toInt());
-    usernameEdit->setText(s.value(QStringLiteral("NETCONF/username"), kDefaultUser).toString());
+    usernameEdit->setText(s.value(QStringLiteral("NETCONF/username"), defaultUser()).toString());
 }
 
 void NetconfTab::saveSettings()
 {
     QSettings s;
-    s.setValue(QStringLiteral("SwitchConnection/host"), hostEdit->text());
+    s.setValue(hostSettingsKey(), hostEdit->text());
     s.setValue(QStringLiteral("NETCONF/port"), portSpin->value());
     s.setValue(QStringLiteral("NETCONF/username"), usernameEdit->text());
 }

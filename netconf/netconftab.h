@@ -118,6 +118,8 @@ private:
     void setupYangBrowserTab();
     void setupRpcConsoleTab();
     void onSendRpcClicked();
+    void fillPasswordFromProvisioning();
+    static QString hostSettingsKey();
 
     QTabWidget *innerTabs = nullptr;
     QLineEdit *hostEdit = nullptr;
@@ -199,4 +201,5 @@ private:
     QList<NetconfInterfaceConfig> interfaces;
     QList<NetconfVlanConfig> vlans;
     QString runningConfig;
+    bool passwordTyped = false;
 };
