@@ -1,0 +1,37 @@
+#pragma once
+// The "Configuration Diff Tool": a running and a startup configuration side by side, the
+// lines found in only one of them in a coloured unified view, and a plain-text report.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class SerialManager;
+
+class ConfigDiffDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // serial may be null: Fetch then only warns.
+    ConfigDiffDialog(SerialManager *serial, QWidget *parent = nullptr);
+
+private slots:
+    void onFetchConfigs();
+    void onExportDiff();
+
+private:
+    void setupUi();
+    void highlightDifferences();
+
+    SerialManager *serial = nullptr;
+
+    QPushButton *fetchButton = nullptr;
+    QPushButton *exportButton = nullptr;
+    QLabel *statusLabel = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QTextEdit *runningConfigEdit = nullptr;
+    QTextEdit *startupConfigEdit = nullptr;
+    QTextEdit *unifiedDiffEdit = nullptr;
+};
