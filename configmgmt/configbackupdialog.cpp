@@ -1,11 +1,12 @@
 #include "configbackupdialog.h"
 
 #include "configmgmt/backupfiles.h"
-#include "configmgmt/consoleblock.h"
 #include "configmgmt/textfile.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
+#include "editors/blockwriter.h"
+#include "editors/editorkit.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -53,7 +54,10 @@ ConfigBackupDialog::ConfigBackupDialog(SerialManager *serial, QWidget *parent)
     refreshBackupList();
     scheduleTimer = new QTimer(this);
     scheduleTimer->setObjectName(QStringLiteral("scheduleTimer"));
-    connect(scheduleTimer, &QTimer::timeout, this, &ConfigBackupDialog::onScheduledBackup);
+    // Queued: Qt never re-enters a timer's own event, so a box opened inside it would hold
+    // the schedule; from a posted call the shots keep their pace while a box is up.
+    connect(scheduleTimer, &QTimer::timeout, this, &ConfigBackupDialog::onScheduledBackup,
+            Qt::QueuedConnection);
 }
 
 ConfigBackupDialog::~ConfigBackupDialog()
@@ -194,7 +198,7 @@ void ConfigBackupDialog::onBrowseFolder()
 
 bool ConfigBackupDialog::isConnected() const
 {
-    return serial && serial->isConnected();
+    return EditorKit::isConnected(serial);
 }
 
 void ConfigBackupDialog::reportFailure(bool critical, const QString &title, const QString &text)
@@ -237,7 +241,7 @@ QString ConfigBackupDialog::performBackup()
     // The switch prints its configuration into the terminal; the file only marks the
     // sections, so a failed console write does not change what is stored.
     if (connected)
-        ConsoleBlock::write(serial, BackupFiles::consoleLines(sections));
+        writeBlock(serial, BackupFiles::consoleLines(sections));
     if (!TextFile::finish(file, BackupFiles::content(sections, connected, now).toUtf8()))
         return failed();
     return QFileInfo(file).absoluteFilePath();

@@ -1,12 +1,13 @@
 #include "configdiffdialog.h"
 
-#include "configmgmt/consoleblock.h"
 #include "configmgmt/diffreport.h"
 #include "configmgmt/linecompare.h"
 #include "configmgmt/textfile.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
+#include "editors/blockwriter.h"
+#include "editors/editorkit.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -38,7 +39,9 @@ QWidget *inGroup(const QString &title, QWidget *content)
     return box;
 }
 
-QString unifiedHtml(const QList<LineCompare::MarkedLine> &lines)
+} // namespace
+
+QString ConfigDiffDialog::unifiedDiffHtml(const QList<LineCompare::MarkedLine> &lines)
 {
     QString html = QStringLiteral("<pre style='font-family: monospace; font-size: 9pt;'>");
     for (const LineCompare::MarkedLine &line : lines) {
@@ -50,8 +53,6 @@ QString unifiedHtml(const QList<LineCompare::MarkedLine> &lines)
     }
     return html + QStringLiteral("</pre>");
 }
-
-} // namespace
 
 ConfigDiffDialog::ConfigDiffDialog(SerialManager *serial, QWidget *parent)
     : QDialog(parent), serial(serial)
@@ -122,7 +123,7 @@ void ConfigDiffDialog::setupUi()
 
 void ConfigDiffDialog::onFetchConfigs()
 {
-    if (!serial || !serial->isConnected()) {
+    if (!EditorKit::isConnected(serial)) {
         Prompter::instance().warning(
             this, QStringLiteral("Not Connected"),
             QStringLiteral("Please connect to the switch before fetching configurations."));
@@ -130,21 +131,19 @@ void ConfigDiffDialog::onFetchConfigs()
     }
     statusLabel->setText(QStringLiteral("Fetching configurations..."));
     fetchButton->setEnabled(false);
-    const ConsoleBlock::Result written =
-        ConsoleBlock::write(serial, { QStringLiteral("show running-config") });
+    const BlockWriteResult written = writeBlock(serial, { QStringLiteral("show running-config") });
     runningConfigEdit->setPlainText(DiffReport::exampleRunningConfig());
     startupConfigEdit->setPlainText(DiffReport::exampleStartupConfig());
     highlightDifferences();
-    statusLabel->setText(written.ok
-                             ? QStringLiteral("Configurations fetched. Review differences in tabs.")
-                             : ConsoleBlock::failedText(written));
+    statusLabel->setText(
+        written.statusText(QStringLiteral("Configurations fetched. Review differences in tabs.")));
     fetchButton->setEnabled(true);
     exportButton->setEnabled(true);
 }
 
 void ConfigDiffDialog::highlightDifferences()
 {
-    unifiedDiffEdit->setHtml(unifiedHtml(LineCompare::byMembership(
+    unifiedDiffEdit->setHtml(unifiedDiffHtml(LineCompare::byMembership(
         runningConfigEdit->toPlainText(), startupConfigEdit->toPlainText(),
         LineCompare::Skip::BlankAndComment)));
 }

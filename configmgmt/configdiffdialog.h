@@ -2,6 +2,8 @@
 // The "Configuration Diff Tool": a running and a startup configuration side by side, the
 // lines found in only one of them in a coloured unified view, and a plain-text report.
 
+#include "configmgmt/linecompare.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -16,6 +18,9 @@ class ConfigDiffDialog : public QDialog
 public:
     // serial may be null: Fetch then only warns.
     ConfigDiffDialog(SerialManager *serial, QWidget *parent = nullptr);
+
+    // The unified view of marked lines: "+ " lines green, "- " lines red, each escaped.
+    static QString unifiedDiffHtml(const QList<LineCompare::MarkedLine> &lines);
 
 private slots:
     void onFetchConfigs();

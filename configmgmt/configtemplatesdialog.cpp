@@ -1,7 +1,7 @@
 #include "configtemplatesdialog.h"
 
 #include "common/prompter.h"
-#include "console/serialmanager.h"
+#include "editors/editorkit.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -218,7 +218,7 @@ void ConfigTemplatesDialog::onApplyTemplate()
                                      QStringLiteral("Please select or create a template first."));
         return;
     }
-    if (!serial || !serial->isConnected()) {
+    if (!EditorKit::isConnected(serial)) {
         Prompter::instance().warning(this, QStringLiteral("Not Connected"),
                                      QStringLiteral("Please connect to the switch to apply templates."));
         return;

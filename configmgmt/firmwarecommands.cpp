@@ -24,11 +24,6 @@ QString bootBlock(const QString &file)
     return QStringLiteral("configure terminal\nboot system flash:%1\nend\nwrite memory").arg(file);
 }
 
-QStringList blockLines(const QString &block)
-{
-    return block.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 QString logHtml(const QString &time, const QString &colour, const QString &message)
 {
     return QStringLiteral("<span style='color: gray;'>[%1]</span> <span style='color: %2;'>%3</span>")

@@ -22,9 +22,6 @@ QString verifyCommand(const QString &file);
 // "configure terminal\nboot system flash:<file>\nend\nwrite memory"
 QString bootBlock(const QString &file);
 
-// A block's lines, empty parts dropped.
-QStringList blockLines(const QString &block);
-
 // One log paragraph: the time in grey, then the message, HTML-escaped, in the colour.
 QString logHtml(const QString &time, const QString &colour, const QString &message);
 

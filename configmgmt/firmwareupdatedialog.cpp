@@ -1,10 +1,12 @@
 #include "firmwareupdatedialog.h"
 
-#include "configmgmt/consoleblock.h"
 #include "configmgmt/firmwarecommands.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
+#include "editors/blockwriter.h"
+#include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -195,7 +197,7 @@ void FirmwareUpdateDialog::appendLog(const QString &message, const QString &colo
 
 bool FirmwareUpdateDialog::isConnected() const
 {
-    return serial && serial->isConnected();
+    return EditorKit::isConnected(serial);
 }
 
 QLineEdit *FirmwareUpdateDialog::selectedFileEdit() const
@@ -229,12 +231,12 @@ void FirmwareUpdateDialog::onCheckCurrentVersion()
         return;
     }
     appendLog(QStringLiteral("Checking current firmware version..."), QLatin1String(kHint));
-    const ConsoleBlock::Result written =
-        ConsoleBlock::write(serial, FirmwareCommands::checkVersionLines());
+    const BlockWriteResult written =
+        writeBlock(serial, FirmwareCommands::checkVersionLines());
     if (written.ok)
         appendLog(QStringLiteral("Commands sent - check terminal for output"), QLatin1String(kCommand));
     else
-        appendLog(ConsoleBlock::failedText(written), QLatin1String(kWarning));
+        appendLog(writeFailedText(written.error), QLatin1String(kWarning));
 }
 
 void FirmwareUpdateDialog::onStartUpgrade()
@@ -258,8 +260,8 @@ void FirmwareUpdateDialog::onStartUpgrade()
                                          QStringLiteral("Please enter TFTP server IP and firmware filename."));
             return;
         }
-        if (ConsoleBlock::fieldRefused(this, QLatin1String(kServerLabel), server)
-            || ConsoleBlock::fieldRefused(this, QLatin1String(kFileLabel), file))
+        if (!EditorPrompts::checkField(this, QLatin1String(kServerLabel), server)
+            || !EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
             return;
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Tftp, server, file);
     } else {
@@ -269,7 +271,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
                                          QStringLiteral("Please enter firmware filename."));
             return;
         }
-        if (ConsoleBlock::fieldRefused(this, QLatin1String(kFileLabel), file))
+        if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
             return;
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Usb,
                                                 usbDeviceCombo->currentText(), file);
@@ -278,9 +280,9 @@ void FirmwareUpdateDialog::onStartUpgrade()
     appendLog(QStringLiteral("Starting firmware download..."), QLatin1String(kDownload));
     progressBar->setValue(10);
     if (isConnected()) {
-        const ConsoleBlock::Result written = ConsoleBlock::write(serial, { command });
+        const BlockWriteResult written = writeBlock(serial, { command });
         if (!written.ok) {
-            appendLog(ConsoleBlock::failedText(written), QLatin1String(kWarning));
+            appendLog(writeFailedText(written.error), QLatin1String(kWarning));
             return;
         }
         appendLog(QStringLiteral("Copy command sent - monitor terminal for progress"),
@@ -303,14 +305,14 @@ void FirmwareUpdateDialog::onVerifyImage()
                                      QStringLiteral("Please enter firmware filename to verify."));
         return;
     }
-    if (ConsoleBlock::fieldRefused(this, QLatin1String(kFileLabel), file))
+    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
         return;
     const QString command = FirmwareCommands::verifyCommand(file);
     if (isConnected()) {
         appendLog(QStringLiteral("Verifying firmware image checksum..."), QLatin1String(kHint));
-        const ConsoleBlock::Result written = ConsoleBlock::write(serial, { command });
+        const BlockWriteResult written = writeBlock(serial, { command });
         if (!written.ok)
-            appendLog(ConsoleBlock::failedText(written), QLatin1String(kWarning));
+            appendLog(writeFailedText(written.error), QLatin1String(kWarning));
         return;
     }
     appendLog(QStringLiteral("Command to verify: %1").arg(command), QLatin1String(kCommand));
@@ -325,18 +327,18 @@ void FirmwareUpdateDialog::onSetBootVariable()
                                      QStringLiteral("Please enter firmware filename."));
         return;
     }
-    if (ConsoleBlock::fieldRefused(this, QLatin1String(kFileLabel), file))
+    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
         return;
     const QString block = FirmwareCommands::bootBlock(file);
     if (isConnected()) {
         appendLog(QStringLiteral("Setting boot variable..."), QLatin1String(kHint));
-        const ConsoleBlock::Result written =
-            ConsoleBlock::write(serial, FirmwareCommands::blockLines(block));
+        const BlockWriteResult written =
+            writeBlock(serial, EditorKit::configLines(block));
         if (written.ok)
             appendLog(QStringLiteral("Boot variable set. Reload switch to complete upgrade."),
                       QLatin1String(kDone));
         else
-            appendLog(ConsoleBlock::failedText(written), QLatin1String(kWarning));
+            appendLog(writeFailedText(written.error), QLatin1String(kWarning));
         return;
     }
     appendLog(QStringLiteral("Commands:\n%1").arg(block), QLatin1String(kCommand));

@@ -341,9 +341,6 @@ void ConfigMgmtCoreTest::firmwareCommands_data()
                             << "verify /md5 flash:img.bin";
     QTest::newRow("boot block") << FirmwareCommands::bootBlock("img.bin")
                                 << "configure terminal\nboot system flash:img.bin\nend\nwrite memory";
-    QTest::newRow("boot lines")
-        << FirmwareCommands::blockLines(FirmwareCommands::bootBlock("img.bin")).join('|')
-        << "configure terminal|boot system flash:img.bin|end|write memory";
     QTest::newRow("check version") << FirmwareCommands::checkVersionLines().join('|')
                                    << "show version|dir flash:";
 }
