@@ -16,8 +16,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::PortSecurity,
     Feature::Dot1xStatus,
     Feature::AclEditor,
-    Feature::VlanEditor,
-    Feature::SpanningTree,
     Feature::SnmpConfig,
     Feature::SyslogViewer,
     Feature::SnakeTestVlans,

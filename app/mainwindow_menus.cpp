@@ -3,6 +3,8 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "editors/spanningtreedialog.h"
+#include "editors/vlaneditordialog.h"
 #include "featureavailability.h"
 
 #include "configmgmt/configdiffdialog.h"
@@ -146,6 +148,8 @@ void MainWindow::setupMenuBar()
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
     add(editMenu, QStringLiteral("&Clear Terminal"), QKeySequence(QStringLiteral("Ctrl+L")),
         &MainWindow::onClearTerminal);
+    add(editMenu, QStringLiteral("&Provisioning Settings..."), QKeySequence(),
+        &MainWindow::onProvisioningSettings);
 
     QMenu *connectionMenu = bar->addMenu(QStringLiteral("&Connection"));
     add(connectionMenu, QStringLiteral("&Connect"), QKeySequence(), &MainWindow::onConnectClicked);
@@ -274,7 +278,18 @@ void MainWindow::onFirmwareUpdate()
 void MainWindow::onPortSecurity() {}
 void MainWindow::onDot1xStatus() {}
 void MainWindow::onAclEditor() {}
-void MainWindow::onVlanEditor() {}
-void MainWindow::onSpanningTree() {}
 void MainWindow::onSnmpConfig() {}
 void MainWindow::onSyslogViewer() {}
+
+// Each opening starts afresh from the example data; the result is of no interest.
+void MainWindow::onVlanEditor()
+{
+    VlanEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSpanningTree()
+{
+    SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}

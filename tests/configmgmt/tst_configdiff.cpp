@@ -60,6 +60,7 @@ private slots:
     void fetchShowsTheFiveLines();
     void unifiedViewShowsLinesLiterally_data();
     void unifiedViewShowsLinesLiterally();
+    void fetchOnADeadLinkSaysWriteFailed();
     void exportWritesThePlainReport();
     void exportFailures();
 
@@ -149,6 +150,19 @@ void ConfigDiffTest::unifiedViewShowsLinesLiterally()
     for (const auto &line : shownLines(doc))
         texts << line.first;
     QCOMPARE(texts, shown);
+}
+
+void ConfigDiffTest::fetchOnADeadLinkSaysWriteFailed()
+{
+    ConsoleRig rig;
+    QVERIFY(rig.open());
+    ScriptedPrompter prompter;
+    ConfigDiffDialog d(&rig.link);
+    rig.pty.kill();
+    click(&d, "fetchButton"); // before the loss is seen, the port still counts as open
+    QCOMPARE(child<QLabel>(&d, "statusLabel")->text(),
+             QStringLiteral("Write failed: Device disconnected"));
+    QCOMPARE(prompter.calls().size(), 0);
 }
 
 void ConfigDiffTest::exportWritesThePlainReport()

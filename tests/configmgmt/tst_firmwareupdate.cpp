@@ -96,6 +96,8 @@ private slots:
     void controlCharactersRefused_data();
     void controlCharactersRefused();
     void connectedSteps();
+    void deadLinkSaysWriteFailed_data();
+    void deadLinkSaysWriteFailed();
     void browseTakesTheFileNameOnly();
 };
 
@@ -323,6 +325,37 @@ void FirmwareUpdateTest::connectedSteps()
                               { "Boot variable set. Reload switch to complete upgrade.", kGreen } }));
     QVERIFY(!rig.sw.sent().mid(answered).contains("% Invalid input"));
     QCOMPARE(prompter.calls().size(), 1); // only the upgrade's confirmation
+}
+
+void FirmwareUpdateTest::deadLinkSaysWriteFailed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("check version") << "checkVersionButton"
+                                   << QStringList{ "Checking current firmware version..." };
+    QTest::newRow("upgrade") << "upgradeButton" << QStringList{ "Starting firmware download..." };
+    QTest::newRow("verify") << "verifyButton"
+                            << QStringList{ "Verifying firmware image checksum..." };
+    QTest::newRow("boot") << "bootButton" << QStringList{ "Setting boot variable..." };
+}
+
+void FirmwareUpdateTest::deadLinkSaysWriteFailed()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, before);
+    ConsoleRig rig;
+    QVERIFY(rig.open());
+    ScriptedPrompter prompter;
+    FirmwareUpdateDialog d(&rig.link);
+    fill(d, "tftpServerEdit", QStringLiteral("192.0.2.7"));
+    fill(d, "tftpFileEdit", QStringLiteral("X.bin"));
+    prompter.answer(QMessageBox::Yes);
+    rig.pty.kill();
+    click(&d, button.toLatin1().constData()); // before the loss is seen
+    const QList<LogLine> added = logLines(d).mid(2);
+    QCOMPARE(added.size(), before.size() + 1);
+    QCOMPARE(newLog(d, 2).mid(0, before.size()), before);
+    QCOMPARE(added.last(), (LogLine{ "Write failed: Device disconnected", kOrange }));
 }
 
 void FirmwareUpdateTest::browseTakesTheFileNameOnly()
