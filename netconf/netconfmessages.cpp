@@ -70,8 +70,7 @@ QString formatXml(const QString &xml)
         case QXmlStreamReader::StartDocument:
             // Reported also for a text without a declaration.
             if (!reader.documentVersion().isEmpty())
-                writer.writeStartDocument(reader.documentVersion().toString(),
-                                          reader.isStandaloneDocument());
+                writer.writeStartDocument(reader.documentVersion().toString());
             break;
         case QXmlStreamReader::StartElement: {
             // Written by qualified name: prefixes and namespace declarations stay as sent.
