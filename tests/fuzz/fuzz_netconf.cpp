@@ -17,10 +17,16 @@
 
 namespace {
 
-void readMessage(const QString &message)
+void readMessage(const QString &message, const QByteArray &bytes)
 {
     (void)netconf::parseServerHello(message);
     const netconf::ReplyEnvelope env = netconf::readReplyEnvelope(message);
+    // The session reads the envelope from the framer's bytes: both roads must agree.
+    const netconf::ReplyEnvelope fromBytes = netconf::readReplyEnvelope(bytes);
+    if (fromBytes.messageId != env.messageId || fromBytes.ok != env.ok
+        || fromBytes.error != env.error || fromBytes.errorMessage != env.errorMessage
+        || fromBytes.dataLength != env.dataLength)
+        abort();
     if (env.dataLength < 0 || env.dataLength > message.size())
         abort();
     (void)netconf::contentKind(message, env);
@@ -45,11 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype at = 0; at < input.size(); at += piece) {
         framer.append(input.mid(at, piece));
         QString m;
+        QByteArray bytes;
         NetconfFramer::Next n;
-        while ((n = framer.next(&m)) == NetconfFramer::Next::Message) {
-            if (m.isEmpty())
-                abort(); // empty messages are skipped
-            readMessage(m);
+        while ((n = framer.next(&m, &bytes)) == NetconfFramer::Next::Message) {
+            if (m.isEmpty() || QString::fromUtf8(bytes).trimmed() != m)
+                abort(); // empty messages are skipped; the bytes are the message's
+            readMessage(m, bytes);
         }
         if (n == NetconfFramer::Next::Overflow)
             abort(); // inputs are far below the cap
@@ -61,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (framer.pendingSize() != input.size() - end)
         abort();
     // The text after the last marker is read as a message too (a reply cut short).
-    readMessage(QString::fromUtf8(framer.pending()));
+    const QString rest = QString::fromUtf8(framer.pending());
+    readMessage(rest, rest.toUtf8());
     return 0;
 }

@@ -13,14 +13,14 @@ cxx=${CLANGXX:-clang++}
 flags=(-std=c++17 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -Wall -Wextra)
-build() { # name sources...
-    local name=$1; shift
-    # shellcheck disable=SC2046
-    "$cxx" "${flags[@]}" $(pkg-config --cflags Qt6Core) -I"$top" "$@" \
-        $(pkg-config --libs Qt6Core) -o "$out/$name"
+build() { # name pkg-config-modules sources...
+    local name=$1 modules=$2; shift 2
+    # shellcheck disable=SC2046,SC2086
+    "$cxx" "${flags[@]}" $(pkg-config --cflags $modules) -I"$top" "$@" \
+        $(pkg-config --libs $modules) -o "$out/$name"
 }
-build fuzz_snmpdecode "$here/fuzz_snmpdecode.cpp" "$top/snmp/snmpcodec.cpp"
-build fuzz_netconf "$here/fuzz_netconf.cpp" "$top/netconf/netconfframer.cpp" \
+build fuzz_snmpdecode Qt6Core "$here/fuzz_snmpdecode.cpp" "$top/snmp/snmpcodec.cpp"
+build fuzz_netconf "Qt6Core libxml-2.0" "$here/fuzz_netconf.cpp" "$top/netconf/netconfframer.cpp" \
     "$top/netconf/netconfmessages.cpp" "$top/netconf/netconfdispatch.cpp" \
     "$top/netconf/netconfsysteminfo.cpp"
 
