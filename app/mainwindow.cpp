@@ -8,6 +8,7 @@
 #include "console/credentialstab.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "console/timedsteps.h"
 #include "console/welcometab.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     queueTimer = new QTimer(this);
     queueTimer->setObjectName(QStringLiteral("queueTimer"));
+    timedSteps = new TimedSteps(this);
 
     ui->setupUi(this);
 
@@ -340,6 +342,8 @@ void MainWindow::onDisconnectClicked()
 void MainWindow::onClearTerminal()
 {
     terminal->clear();
+    // The colour state of received text lives where the engine renders it.
+    sessionEngine->resetDisplayAttributes();
 }
 
 void MainWindow::onViewTerminal()

@@ -7,6 +7,7 @@
 
 #include "console/serialmanager.h"
 #include "console/showparser.h"
+#include "console/timedsteps.h"
 #include "panel/switchpanelwidget.h"
 #include "snmp/snmpmonitortab.h"
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -116,10 +116,10 @@ void MainWindow::onRefreshSwitchInfo()
         { 1500, "show environment all" },
         { 2000, "show banner motd" },
     };
-    // Precise: the lines keep their moments, so the answers come in this order.
+    // Held by the window: a disconnect drops the lines not sent yet.
     for (const auto &[ms, line] : later) {
         const QString command = QLatin1String(line);
-        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, command] { sendCommand(command); });
+        timedSteps->schedule(ms, [this, command] { sendCommand(command); });
     }
 }
 
