@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "fittedlabels.h"
 #include "featureavailability.h"
 
 #include <QAction>
@@ -98,6 +99,10 @@ void MainWindow::setupQuickCommands()
     connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
 
     quickCommandsLayout->addStretch();
+    new FittedLabels(quickCommandsLayout->parentWidget(),
+                     quickCommandButtons
+                         + QList<QPushButton *>{ setCredentialsButton, managementIpButton,
+                                                 applyOemButton, factoryResetButton, webUiButton });
 }
 
 void MainWindow::setupMenuBar()

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +174,7 @@ private slots:
     void webServerStateFromShowOutput();
     void portClickNamesThePort();
     void secretsStayOutOfTerminalRecordingAndSavedText();
+    void upAndDownStepThroughTheHistory();
     void heldBackTextReachesTheRecordingAtDisconnect();
     void farEndKilledGivesOneLoss_data();
     void farEndKilledGivesOneLoss();
@@ -232,6 +234,12 @@ void TestSessionWindow::refreshAtLinePaceFillsThePanel()
     QCOMPARE(info.temperature, 43.0);
     QCOMPARE(info.powerStatus, QStringLiteral("OK"));
     QCOMPARE(info.unitSerial, QStringLiteral("DRVN-2412-00173"));
+    // Nine ports of the table are connected; the information block counts them.
+    QCOMPARE(info.activePorts, 9);
+    bool shown = false;
+    for (const QLabel *label : r.panel()->findChildren<QLabel *>())
+        shown = shown || label->text() == QLatin1String("9/27 active");
+    QVERIFY(shown);
 
     struct Row
     {
@@ -468,6 +476,51 @@ void TestSessionWindow::secretsStayOutOfTerminalRecordingAndSavedText()
     }
     QVERIFY(recorded.contains("password 0 " + SessionEngine::maskText().toUtf8()));
     QVERIFY(!recorded.contains(kPassword.toUtf8()) && !recorded.contains(kEnable.toUtf8()));
+}
+
+// Up and Down in the command line, as keys: back through what was sent, forward again,
+// an empty line past the newest; typing starts over at the newest.
+void TestSessionWindow::upAndDownStepThroughTheHistory()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    auto *input = r.child<QLineEdit>("commandInput");
+    QTest::keyClick(input, Qt::Key_Up);   // disabled while not connected: nothing at all
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    input->setFocus();
+
+    input->setText(QStringLiteral("draft"));
+    QTest::keyClick(input, Qt::Key_Up);   // no history yet: the draft stays
+    QCOMPARE(input->text(), QStringLiteral("draft"));
+    QTest::keyClick(input, Qt::Key_Down);
+    QCOMPARE(input->text(), QStringLiteral("draft"));
+    input->clear();
+
+    for (const char *line : { "show clock", "show users", "show version" })
+        r.typeLine(QLatin1String(line));
+    auto step = [&](Qt::Key key) {
+        QTest::keyClick(input, key);
+        return input->text();
+    };
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show users"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show clock"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show clock"));
+    QCOMPARE(step(Qt::Key_Down), QStringLiteral("show users"));
+    QCOMPARE(step(Qt::Key_Down), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Down), QString());
+    QCOMPARE(step(Qt::Key_Down), QString());
+
+    // An edit ends the stepping: Up starts from the newest again.
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show users"));
+    QTest::keyClicks(input, QStringLiteral("x"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+
+    // A line from the history is sent like a typed one.
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(r.sw.waitForReceived("show version\rshow version\r"));
 }
 
 // Text held back as the possible start of a secret is flushed at a disconnect: into the
