@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,9 +144,15 @@ QString logsDir()
         + QStringLiteral("/logs");
 }
 
-QStringList recordings()
+// The recording a connection to this port writes to: the newest one named after the port
+// (a name can come back within the same second, and then the file is appended to).
+QString currentRecording(const QString &portName)
 {
-    return QDir(logsDir()).entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files);
+    const QString prefix = QStringLiteral("ie3300_") + portName.section(QLatin1Char('/'), -1)
+        + QLatin1Char('_');
+    const QFileInfoList files = QDir(logsDir()).entryInfoList(
+        { prefix + QStringLiteral("*.log") }, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().filePath();
 }
 
 // A recording's text without its time stamps: a line split over reads is whole again.
@@ -530,14 +537,10 @@ void TestSessionWindow::heldBackTextReachesTheRecordingAtDisconnect()
     WindowRig r;
     QVERIFY(r.start(QStringLiteral("default")));
     r.setCredentials(QStringLiteral("admin"), kPassword, kEnable);
-    const QStringList before = recordings();
     QVERIFY(r.connectLink());
     QVERIFY(r.waitForSession("Switch>"));
-    QStringList fresh = recordings();
-    for (const QString &old : before)
-        fresh.removeAll(old);
-    QCOMPARE(fresh.size(), 1);
-    const QString file = logsDir() + QLatin1Char('/') + fresh.first();
+    const QString file = currentRecording(r.serial()->portName());
+    QVERIFY(!file.isEmpty());
 
     // Disconnect in the turn the text arrives: its end ("Kestr") is still held back then.
     QObject::connect(r.engine(), &SessionEngine::displayed, r.w.get(),
@@ -551,10 +554,11 @@ void TestSessionWindow::heldBackTextReachesTheRecordingAtDisconnect()
 
     const QString shown = r.terminal()->toPlainText();
     QVERIFY(shown.contains(QLatin1String("last words Kestr\n=== Disconnected ===")));
+    // This session is the last one in the file.
     const QByteArray recorded = readAll(file);
-    const qsizetype held = recorded.indexOf("] Kestr\n");
-    QVERIFY2(held > 0, recorded.constData());
-    QVERIFY(held < recorded.indexOf("=== Session Ended:"));
+    const qsizetype held = recorded.lastIndexOf("] Kestr\n");
+    QVERIFY2(held > recorded.lastIndexOf("=== Session Started:"), recorded.constData());
+    QVERIFY(held < recorded.lastIndexOf("=== Session Ended:"));
 }
 
 // The far end killed ten times over, idle or at any moment of a refresh: each window says
@@ -649,14 +653,10 @@ void TestSessionWindow::secretFormsStayOutOfTerminalRecordingAndSavedText()
         formsRig = std::make_unique<WindowRig>();
         QVERIFY(formsRig->start(QStringLiteral("default")));
         formsRig->setCredentials(QStringLiteral("admin"), secret, kEnable);
-        const QStringList before = recordings();
         QVERIFY(formsRig->connectLink());
         QVERIFY(formsRig->waitForSession("Switch>"));
-        QStringList fresh = recordings();
-        for (const QString &old : before)
-            fresh.removeAll(old);
-        QCOMPARE(fresh.size(), 1);
-        formsRecording = logsDir() + QLatin1Char('/') + fresh.first();
+        formsRecording = currentRecording(formsRig->serial()->portName());
+        QVERIFY(!formsRecording.isEmpty());
     }
     WindowRig &r = *formsRig;
 
