@@ -17,6 +17,7 @@
 
 class CommandHistory;
 class CredentialsTab;
+class ProvisioningSettings;
 class QAction;
 class QCloseEvent;
 class QComboBox;
@@ -162,6 +163,8 @@ private:
     CommandHistory *commandHistory = nullptr;
     SwitchPanelWidget *switchPanel = nullptr;
     CredentialsTab *credentialsTab = nullptr;
+    // The switch account and communities the workflows type; loaded once, here.
+    ProvisioningSettings *provisioningSettings = nullptr;
     QTabWidget *tabWidget = nullptr;
     QComboBox *portCombo = nullptr;
     QPushButton *refreshPortsButton = nullptr;

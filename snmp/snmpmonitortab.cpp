@@ -1,6 +1,8 @@
 #include "snmpmonitortab.h"
 
 #include "common/prompter.h"
+#include "common/provisioningsettings.h"
+#include "common/secretsetting.h"
 #include "panel/switchpanelwidget.h"
 #include "snmp/snmpclient.h"
 
@@ -23,9 +25,7 @@ namespace {
 const char *const kGroup = "SNMPMonitor";
 const char *const kPortKey = "port";
 const char *const kPollIntervalKey = "pollInterval";
-const char *const kHostGroup = "SwitchConnection";
-const char *const kHostKey = "host";
-const char *const kDefaultHost = "192.168.1.1";
+const char *const kCommunityKey = "community";
 
 const char *const kLedGreen = "color: #00ff00; font-size: 16px;";
 const char *const kLedRed = "color: #ff0000; font-size: 16px;";
@@ -33,6 +33,19 @@ const char *const kLedRed = "color: #ff0000; font-size: 16px;";
 QString foldCommas(QString text)
 {
     return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString hostKey()
+{
+    return SwitchConnection::kGroup + QLatin1Char('/') + SwitchConnection::kHostKey;
+}
+
+// The provisioning read-only community, the default of the tab's own; null for a tab
+// without the window's provisioning settings.
+SecretSetting *provisioningCommunity()
+{
+    ProvisioningSettings *p = ProvisioningSettings::current();
+    return p ? p->secret(ProvisioningSettings::ReadOnlyCommunity) : nullptr;
 }
 
 } // namespace
@@ -44,6 +57,11 @@ SnmpMonitorTab::SnmpMonitorTab(QWidget *parent) : QWidget(parent)
     snmpClient->setObjectName(QStringLiteral("snmpClient"));
     pollTimer = new QTimer(this);
     pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    const SecretSetting *readOnly = provisioningCommunity();
+    communitySetting = new SecretSetting(QLatin1String(kGroup), QLatin1String(kCommunityKey),
+                                         readOnly && readOnly->isKnown() ? readOnly->value()
+                                                                         : SnmpClient::defaultCommunity(),
+                                         this);
     setupUi();
     setupCharts();
     loadSettings();
@@ -70,6 +88,11 @@ void SnmpMonitorTab::setHost(const QString &host)
 {
     if (hostEdit)
         hostEdit->setText(foldCommas(host));
+}
+
+bool SnmpMonitorTab::waitForSave(int msecs)
+{
+    return communitySetting->waitUntilIdle(msecs);
 }
 
 void SnmpMonitorTab::setRequestTiming(int timeoutMs, int retries)
@@ -195,6 +218,13 @@ void SnmpMonitorTab::startMonitoring()
         Prompter::instance().warning(this, QStringLiteral("Error"),
                                      QStringLiteral("Please enter a host address"));
         return;
+    }
+    // An unchanged community is the provisioning one, which may have been edited since.
+    const SecretSetting *readOnly = provisioningCommunity();
+    if (!communityTyped && communitySetting->isKnown() && !communitySetting->isChanged()
+        && readOnly && readOnly->isKnown() && readOnly->value() != communitySetting->value()) {
+        communitySetting->setDefaultValue(readOnly->value());
+        communityEdit->setText(communitySetting->value());
     }
     snmpClient->setTarget(host, quint16(portSpin->value()));
     snmpClient->setCommunity(communityEdit->text());
@@ -440,13 +470,13 @@ void SnmpMonitorTab::setConnectionFieldsEnabled(bool enabled)
 {
     hostEdit->setEnabled(enabled);
     portSpin->setEnabled(enabled);
-    communityEdit->setEnabled(enabled && communityKnown);
+    communityEdit->setEnabled(enabled && communityReady);
     versionCombo->setEnabled(enabled);
 }
 
 void SnmpMonitorTab::updateStartAllowed()
 {
-    connectButton->setEnabled(monitoring || communityKnown);
+    connectButton->setEnabled(monitoring || communityReady);
 }
 
 // ---- Settings ----------------------------------------------------------------------------
@@ -454,17 +484,49 @@ void SnmpMonitorTab::updateStartAllowed()
 void SnmpMonitorTab::loadSettings()
 {
     QSettings settings;
-    hostEdit->setText(settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kHostGroup),
-                                                                  QLatin1String(kHostKey)),
-                                     QLatin1String(kDefaultHost))
-                          .toString());
+    hostEdit->setText(settings.value(hostKey(), QString(SwitchConnection::kDefaultHost)).toString());
     settings.beginGroup(QLatin1String(kGroup));
     portSpin->setValue(settings.value(QLatin1String(kPortKey), 161).toInt());
     pollIntervalSpin->setValue(settings.value(QLatin1String(kPollIntervalKey), 5).toInt());
     settings.endGroup();
 
-    communityEdit->setText(SnmpClient::defaultCommunity());
-    communityKnown = true;
+    // Once: it moves a value older versions kept in the file into the password store.
+    if (communityLoadStarted)
+        return;
+    communityLoadStarted = true;
+    communitySetting->load();
+    communitySetting->whenLoaded(this, [this] { onCommunityLoaded(); });
+}
+
+void SnmpMonitorTab::onCommunityLoaded()
+{
+    if (!communitySetting->isKnown()) {
+        showCommunity(false);
+        return;
+    }
+    SecretSetting *readOnly = provisioningCommunity();
+    if (communitySetting->isChanged() || !readOnly) {
+        showCommunity(true);
+        return;
+    }
+    // Unchanged: the provisioning read-only community, once the store has given it.
+    readOnly->whenLoaded(this, [this, readOnly] {
+        if (readOnly->isKnown())
+            communitySetting->setDefaultValue(readOnly->value());
+        showCommunity(readOnly->isKnown());
+    });
+}
+
+void SnmpMonitorTab::showCommunity(bool readable)
+{
+    communityReady = true;
+    if (readable) {
+        communityEdit->setText(communitySetting->value());
+        communityEdit->setPlaceholderText(QString());
+    } else {
+        communityEdit->clear();
+        communityEdit->setPlaceholderText(QStringLiteral("Not read from the password store"));
+    }
     setConnectionFieldsEnabled(!monitoring);
     updateStartAllowed();
 }
@@ -472,10 +534,25 @@ void SnmpMonitorTab::loadSettings()
 void SnmpMonitorTab::saveSettings()
 {
     QSettings settings;
-    settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kHostGroup), QLatin1String(kHostKey)),
-                      hostEdit->text());
+    settings.setValue(hostKey(), hostEdit->text());
     settings.beginGroup(QLatin1String(kGroup));
     settings.setValue(QLatin1String(kPortKey), portSpin->value());
     settings.setValue(QLatin1String(kPollIntervalKey), pollIntervalSpin->value());
     settings.endGroup();
+    settings.sync();
+
+    // A field that was never filled from the store must not overwrite what the store holds.
+    if (!communityTyped && !communitySetting->isKnown())
+        return;
+    // An emptied field stands for the default.
+    QString community = communityEdit->text();
+    if (community.isEmpty())
+        community = communitySetting->defaultValue();
+    if (communitySetting->isKnown() && community == communitySetting->value())
+        return;
+    communitySetting->set(community, this, [this](bool stored) {
+        if (!stored)
+            emit statusMessage(QStringLiteral("The SNMP community is kept for this session only: "
+                                              "the password store did not answer."));
+    });
 }

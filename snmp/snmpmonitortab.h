@@ -28,6 +28,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class SecretSetting;
 class SnmpClient;
 class SwitchPanelWidget;
 
@@ -46,6 +47,10 @@ public:
     // The client's time-out and re-sends for every start (3000 ms, 1 by default); tests and
     // tools shorten them.
     void setRequestTiming(int timeoutMs, int retries);
+
+    // Gives the password store up to msecs for the community that saveSettings() handed it;
+    // the main window calls it when it closes, so the destructor's save finds nothing new.
+    bool waitForSave(int msecs);
 
     bool isMonitoring() const { return monitoring; }
     const SnmpReadings::InterfaceTable &interfaceStatistics() const { return interfaceStats; }
@@ -149,9 +154,14 @@ private:
     bool temperatureRead = false;
     QString lastPowerStatus;
 
-    // Community: known once its stored value (or its default) has been read.
-    bool communityKnown = false;
+    // The community's own entry in the password store; unchanged, it is the provisioning
+    // read-only community. The field is filled (communityReady) once the store has answered.
+    SecretSetting *communitySetting = nullptr;
+    bool communityLoadStarted = false;
+    bool communityReady = false;
     bool communityTyped = false;
+    void onCommunityLoaded();
+    void showCommunity(bool readable);
 
     // System information.
     SnmpReadings::InterfaceTable interfaceStats;
