@@ -68,6 +68,7 @@ QTableWidget *table(const char *name, const QStringList &headers, QWidget *paren
     t->horizontalHeader()->setStretchLastSection(true);
     t->setAlternatingRowColors(true);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setWordWrap(false);
     return t;
 }
 
@@ -123,6 +124,8 @@ QLineSeries *lineSeries(QChart *chart, const char *name, const char *colour,
     return series;
 }
 
+constexpr int kChartMinimumHeight = 200;
+
 double nowMs()
 {
     return double(QDateTime::currentMSecsSinceEpoch());
@@ -144,7 +147,16 @@ double peak(const QList<QLineSeries *> &series)
 
 void SnmpMonitorTab::setupDashboardTab()
 {
-    QWidget *page = subTabs->widget(0);
+    // In a scroll area: in a window of the default height the three charts would otherwise
+    // be squeezed below the size their axes need.
+    auto *pageLayout = new QVBoxLayout(subTabs->widget(0));
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(subTabs->widget(0));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    pageLayout->addWidget(scroll);
+    auto *page = new QWidget;
+    scroll->setWidget(page);
     auto *layout = new QVBoxLayout(page);
 
     auto *sysGroup = new QGroupBox(QStringLiteral("System Information"), page);
@@ -193,7 +205,8 @@ void SnmpMonitorTab::setupDashboardTab()
     auto chartGroup = [splitter](const QString &title, QChartView *&view, const char *name) {
         auto *group = new QGroupBox(title, splitter);
         auto *groupLayout = new QVBoxLayout(group);
-        view = chartView(name, 150, group);
+        // Below about 200 pixels the chart elides its axis labels and titles.
+        view = chartView(name, kChartMinimumHeight, group);
         groupLayout->addWidget(view);
         splitter->addWidget(group);
     };
@@ -491,6 +504,7 @@ void SnmpMonitorTab::updateEnvironmentDisplay(const QList<SnmpVarBind> &varbinds
         environmentTable->setItem(r, 2, new QTableWidgetItem(row.value));
         environmentTable->setItem(r, 3, new QTableWidgetItem(row.status));
     }
+    environmentTable->resizeColumnsToContents();
     // A walk without a temperature keeps the last one; the unit works below 0 °C too.
     if (reading.temperature)
         setTemperature(*reading.temperature);
@@ -551,6 +565,7 @@ void SnmpMonitorTab::setupMulticastTab()
                                 groupGroup);
     multicastGroupTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     multicastGroupTable->setSortingEnabled(true);
+    multicastGroupTable->sortByColumn(0, Qt::AscendingOrder);
     groupLayout->addWidget(multicastGroupTable);
 
     splitter->addWidget(snoopGroup);

@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 class SnmpMonitorTabTest
 {
@@ -79,9 +81,24 @@ inline QStringList healthTexts(SnmpMonitorTab &t)
 }
 
 // Runs the event loop until the requests of the cycle have all been answered or failed.
+// It looks after every outcome the client reports (the tab has handled it by then), so a
+// walk's steps follow each other at once, not at a polling pace.
 inline bool waitUntilIdle(SnmpMonitorTab &t, int ms = 15000)
 {
-    return QTest::qWaitFor([&] { return SnmpMonitorTabTest::idle(t); }, ms);
+    if (SnmpMonitorTabTest::idle(t))
+        return true;
+    QEventLoop loop;
+    SnmpClient *client = SnmpMonitorTabTest::client(t);
+    auto check = [&] {
+        if (SnmpMonitorTabTest::idle(t))
+            loop.quit();
+    };
+    QObject::connect(client, &SnmpClient::responseReceived, &loop, check);
+    QObject::connect(client, &SnmpClient::walkCompleted, &loop, check);
+    QObject::connect(client, &SnmpClient::errorOccurred, &loop, check);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return SnmpMonitorTabTest::idle(t);
 }
 
 } // namespace monitorkit
