@@ -67,6 +67,7 @@ private slots:
     void onDataReceived(const QByteArray &data);
     void onSendCommand();
     void onClearTerminal();
+    void onProvisioningSettings();
     void onQuickCommand();
     void onSaveSession();
     void onLoadProfile();
@@ -154,6 +155,9 @@ private:
     void stopSessionRecording();
     void logToSession(const QString &text);
 
+    // Provisioning settings dialog (mainwindow_provisioning.cpp).
+    void showProvisioningSettingsDialog();
+
     // Provisioning workflows (mainwindow_workflows.cpp).
     void captureConfigData(const QString &text);
 
@@ -165,6 +169,8 @@ private:
     CredentialsTab *credentialsTab = nullptr;
     // The switch account and communities the workflows type; loaded once, here.
     ProvisioningSettings *provisioningSettings = nullptr;
+    // The dialog waits for the settings' read; a second click meanwhile opens nothing more.
+    bool provisioningDialogPending = false;
     QTabWidget *tabWidget = nullptr;
     QComboBox *portCombo = nullptr;
     QPushButton *refreshPortsButton = nullptr;
