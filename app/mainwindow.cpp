@@ -4,6 +4,7 @@
 #include "featureavailability.h"
 
 #include "bandwidth/iperftab.h"
+#include "common/provisioningsettings.h"
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
 #include "console/historykeys.h"
@@ -63,6 +64,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     switchPanel = new SwitchPanelWidget(this);
     switchPanel->setObjectName(QStringLiteral("switchPanel"));
     credentialsTab = new CredentialsTab(this);
+    // Before the tabs: the SNMP and NETCONF pages take their defaults from it.
+    provisioningSettings = new ProvisioningSettings(this);
+    provisioningSettings->setObjectName(QStringLiteral("provisioningSettings"));
+    provisioningSettings->load();
 
     logDirectory = sessionLogDir();
 
@@ -102,8 +107,16 @@ MainWindow::~MainWindow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     credentialsTab->saveSettings();
+    // Saved here so that the store's bounded wait below covers it; the tab's own save when
+    // it is destroyed then finds nothing new to write.
+    auto *snmpTab = findChild<SnmpMonitorTab *>();
+    if (snmpTab)
+        snmpTab->saveSettings();
     // The program may end right after this: give the password store a bounded moment.
     credentialsTab->waitForSave();
+    provisioningSettings->waitUntilIdle(CredentialsTab::kCloseWaitMs);
+    if (snmpTab)
+        snmpTab->waitForSave(CredentialsTab::kCloseWaitMs);
     QMainWindow::closeEvent(event);
 }
 
@@ -184,7 +197,6 @@ void MainWindow::setupUi()
     auto *snmpTab = new SnmpMonitorTab(this);
     setFeature(snmpTab, Feature::SnmpMonitor);
     auto *netconfTab = new NetconfTab(this);
-    setFeature(netconfTab, Feature::Netconf);
     auto *iperfTab = new IperfTab(this);
     setFeature(iperfTab, Feature::BandwidthTest);
 

@@ -3,8 +3,14 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "editors/spanningtreedialog.h"
+#include "editors/vlaneditordialog.h"
 #include "fittedlabels.h"
 #include "featureavailability.h"
+
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -147,6 +153,8 @@ void MainWindow::setupMenuBar()
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
     add(editMenu, QStringLiteral("&Clear Terminal"), QKeySequence(QStringLiteral("Ctrl+L")),
         &MainWindow::onClearTerminal);
+    add(editMenu, QStringLiteral("&Provisioning Settings..."), QKeySequence(),
+        &MainWindow::onProvisioningSettings);
 
     QMenu *connectionMenu = bar->addMenu(QStringLiteral("&Connection"));
     add(connectionMenu, QStringLiteral("&Connect"), QKeySequence(), &MainWindow::onConnectClicked);
@@ -252,15 +260,41 @@ void MainWindow::setupCommandCompleter()
     commandInput->setCompleter(commandCompleter);
 }
 
-// The editor and configuration dialogs open from here once they are part of the program;
-// until then their menu entries stay disabled.
-void MainWindow::onConfigDiff() {}
-void MainWindow::onConfigTemplates() {}
-void MainWindow::onFirmwareUpdate() {}
+void MainWindow::onConfigDiff()
+{
+    ConfigDiffDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onConfigTemplates()
+{
+    ConfigTemplatesDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onFirmwareUpdate()
+{
+    FirmwareUpdateDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+// The editor dialogs open from here once they are part of the program; until then their
+// menu entries stay disabled.
 void MainWindow::onPortSecurity() {}
 void MainWindow::onDot1xStatus() {}
 void MainWindow::onAclEditor() {}
-void MainWindow::onVlanEditor() {}
-void MainWindow::onSpanningTree() {}
 void MainWindow::onSnmpConfig() {}
 void MainWindow::onSyslogViewer() {}
+
+// Each opening starts afresh from the example data; the result is of no interest.
+void MainWindow::onVlanEditor()
+{
+    VlanEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSpanningTree()
+{
+    SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}

@@ -184,7 +184,7 @@ private slots:
 
         QVERIFY(!tabs->isTabEnabled(2));
         QCOMPARE(tabs->isTabEnabled(3), isFeatureBuilt(Feature::SnmpMonitor));
-        QCOMPARE(tabs->isTabEnabled(4), isFeatureBuilt(Feature::Netconf));
+        QVERIFY(tabs->isTabEnabled(4));
         QCOMPARE(tabs->isTabEnabled(5), isFeatureBuilt(Feature::BandwidthTest));
         QVERIFY(tabs->isTabEnabled(6));
 
@@ -619,6 +619,7 @@ private slots:
             { file, "Save Profile &As...", none },
             { file, "E&xit", QKeySequence("Ctrl+Q") },
             { edit, "&Clear Terminal", QKeySequence("Ctrl+L") },
+            { edit, "&Provisioning Settings...", none },
             { conn, "&Connect", none },
             { conn, "&Disconnect", none },
             { conn, "Send &Break", QKeySequence("Ctrl+Shift+B") },
@@ -646,7 +647,7 @@ private slots:
             { help, "&Reference Guide", QKeySequence("F2") },
             { help, "&About", none },
         };
-        QCOMPARE(expected.size(), 33);
+        QCOMPARE(expected.size(), 34);
 
         const QList<MenuRow> rows = menuRows(w);
         QCOMPARE(rows.size(), expected.size());
@@ -698,6 +699,61 @@ private slots:
                                   "&Settings...", "&Terminal", "&Switch Panel",
                                   "Quick &Start Guide", "&Reference Guide", "&About" })
             QVERIFY2(findAction(w, text)->isEnabled(), text);
+    }
+
+    // The Network editors open modally on the window's own link: Refresh inside reaches the
+    // switch, and the dialog is gone once it closes.
+    void networkEditorsOpenOnTheWindowsLink_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("feature");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("refreshLine");
+        QTest::newRow("VLAN editor") << "&VLAN Editor..." << int(Feature::VlanEditor)
+                                     << "VLAN Editor" << QByteArray("show vlan brief\n");
+        QTest::newRow("spanning tree") << "&Spanning Tree..." << int(Feature::SpanningTree)
+                                       << "Spanning Tree Protocol Status"
+                                       << QByteArray("show spanning-tree\n");
+    }
+
+    void networkEditorsOpenOnTheWindowsLink()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, feature);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, refreshLine);
+        QVERIFY(isFeatureBuilt(static_cast<Feature>(feature)));
+
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        kestrune::testkit::ScriptedSwitch sw;
+        kestrune::testkit::ScriptedSwitch::Options o;
+        o.scenario = QStringLiteral("privileged");
+        QVERIFY2(sw.start(pty.firstPath(), o), qPrintable(sw.errorString()));
+        MainWindow w;
+        w.show();
+        auto *serial = w.findChild<SerialManager *>();
+        serial->setPortName(pty.secondPath());
+        QVERIFY(serial->connect());
+
+        QAction *open = findAction(w, action);
+        QVERIFY(open);
+        QVERIFY(open->isEnabled());
+        QString seenTitle;
+        QWidget *seenParent = nullptr;
+        onNextModal([&](QWidget *modal) {
+            seenTitle = modal->windowTitle();
+            seenParent = modal->parentWidget();
+            if (auto *refresh = modal->findChild<QPushButton *>(QStringLiteral("refreshButton")))
+                refresh->click();
+        });
+        open->trigger();
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenParent, &w);
+        QVERIFY(sw.waitForReceived(refreshLine));
+        for (QDialog *d : w.findChildren<QDialog *>())
+            QVERIFY(d->windowTitle() != title);
+        serial->disconnect();
     }
 
     void shortcutsReachTheirSlots_data()
