@@ -89,6 +89,7 @@ private slots:
     void pacedOutputAndTypeAhead();
     void injectedBytesOneAtATime();
     void silentSwitchAnswersNothing();
+    void commentsAndPrivilegedStart();
 };
 
 void TestSwitchSim::promptAndEcho()
@@ -479,6 +480,28 @@ void TestSwitchSim::silentSwitchAnswersNothing()
     s.sw.setSilent(false);
     s.type("\r");
     QVERIFY(s.waitFor("Switch>", at) > 0);
+}
+
+void TestSwitchSim::commentsAndPrivilegedStart()
+{
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("privileged"))));
+    QTest::qWait(100);
+    QVERIFY(s.seen.isEmpty());   // nothing printed until a line comes
+    // A "!" line is a comment at the privileged prompt and in every configuration mode; a
+    // privileged command runs without "enable"; line feeds end lines as a pasted block does.
+    s.type("! VLAN Configuration\nconfigure terminal\n!\nvlan 10\n name Management\n"
+           " ! Description: Management VLAN\ninterface Gi1/7\n ! a comment\n no shutdown\n"
+           "end\n!\nshow running-config | include hostname\n");
+    const int at = s.waitFor("\r\nhostname Switch\r\nSwitch#");
+    QVERIFY2(at > 0, s.seen.constData());
+    for (const char *prompt : { "! VLAN Configuration\r\nSwitch#", "Switch(config)#!\r\nSwitch(config)#",
+                                "Switch(config-vlan)# ! Description: Management VLAN\r\nSwitch(config-vlan)#",
+                                "Switch(config-if)# ! a comment\r\nSwitch(config-if)#",
+                                "end\r\nSwitch#!\r\nSwitch#show running-config" })
+        QVERIFY2(s.seen.contains(prompt), prompt);
+    QVERIFY(!s.seen.contains("% Invalid input"));
+    QVERIFY(!s.seen.contains("% Unknown command"));
 }
 
 KESTRUNE_TEST_MAIN(TestSwitchSim)

@@ -242,8 +242,11 @@ class Cli:
         self._last_line = ""
         self.entry_delay = None    # byte gap of the running command's output, if it has one
         self._reset_session()
-        if scenario.get("start", "idle") == "prompt":
+        start = scenario.get("start", "idle")
+        if start in ("prompt", "privileged"):
             self.state = "line"    # a session already running: the next Enter prints a prompt
+            if start == "privileged":
+                self.mode = "priv"
 
     # -- output helpers ------------------------------------------------------------------
     def _delay(self, kind):
@@ -464,7 +467,8 @@ class Cli:
 
     def _command(self, text):
         self._last_line = text.strip()
-        if not text.strip():
+        # A line beginning with "!" is a comment in every mode, as IOS takes it.
+        if not text.strip() or text.lstrip().startswith("!"):
             self.prompt()
             return
         if self.mode in ("user", "priv"):
