@@ -5,6 +5,11 @@
 #include "commandlists.h"
 #include "featureavailability.h"
 
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
+#include "editors/syslogviewerdialog.h"
+
 #include <QAction>
 #include <QCompleter>
 #include <QIcon>
@@ -252,10 +257,30 @@ void MainWindow::setupCommandCompleter()
 void MainWindow::onConfigDiff() {}
 void MainWindow::onConfigTemplates() {}
 void MainWindow::onFirmwareUpdate() {}
-void MainWindow::onPortSecurity() {}
-void MainWindow::onDot1xStatus() {}
-void MainWindow::onAclEditor() {}
 void MainWindow::onVlanEditor() {}
 void MainWindow::onSpanningTree() {}
 void MainWindow::onSnmpConfig() {}
-void MainWindow::onSyslogViewer() {}
+
+void MainWindow::onPortSecurity()
+{
+    PortSecurityDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onDot1xStatus()
+{
+    Dot1xDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onAclEditor()
+{
+    AclEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSyslogViewer()
+{
+    SyslogViewerDialog dialog(serialManager, this);
+    dialog.exec();
+}
