@@ -404,7 +404,9 @@ void SyslogViewerDialog::onExportLog()
                              ? Syslog::csvExport(filteredMessages)
                              : Syslog::textExport(filteredMessages, QDateTime::currentDateTime());
     const QByteArray bytes = text.toUtf8();
-    const bool written = file.write(bytes) == bytes.size();
+    // The explicit flush matters: commit() closes the file without looking at whether the
+    // buffered bytes reached it, so a full disk would pass for a whole export.
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
     if (!written)
         file.cancelWriting();
     if (!written || !file.commit()) {
