@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
 #include "editors/commandblock.h"
+#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
 
@@ -209,6 +210,9 @@ void AclEditorDialog::setupUi()
     previewEdit->setReadOnly(true);
     previewEdit->setStyleSheet(QStringLiteral(
         "QTextEdit { background-color: #1e1e1e; font-family: monospace; font-size: 11px; }"));
+    useLightTextOnDarkPane(previewEdit);
+    // A wrapped rule would read as two lines of configuration.
+    previewEdit->setLineWrapMode(QTextEdit::NoWrap);
     auto *generateButton = new QPushButton(QStringLiteral("Generate Config"), previewGroup);
     generateButton->setStyleSheet(
         QStringLiteral("QPushButton { background-color: #00bceb; color: white; }"));

@@ -115,7 +115,7 @@ void Dot1xDialog::setupUi()
     configLayout->addWidget(applyButton);
     splitter->addWidget(configGroup);
     splitter->setSizes({600, 300});
-    mainLayout->addWidget(splitter);
+    mainLayout->addWidget(splitter, 1);   // the table takes the height the window gains
 
     auto *bottom = new QHBoxLayout;
     auto *closeButton = new QPushButton(QStringLiteral("Close"), this);

@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
 #include "editors/commandblock.h"
+#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
 #include "editors/loggingcommands.h"
@@ -164,6 +165,7 @@ void SyslogViewerDialog::setupUi()
     detailsPane->setMaximumHeight(150);
     detailsPane->setStyleSheet(
         QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
+    useLightTextOnDarkPane(detailsPane);
     detailsLayout->addWidget(detailsPane);
     splitter->addWidget(messageTable);
     splitter->addWidget(detailsGroup);
@@ -305,6 +307,8 @@ void SyslogViewerDialog::applyFilters()
         messageTable->setItem(i, 4, new QTableWidgetItem(Syslog::tableMessageText(m.message)));
     }
     messageTable->setSortingEnabled(true);
+    for (int column = 0; column < 4; ++column)
+        messageTable->resizeColumnToContents(column);
 
     totalLabel->setText(QStringLiteral("Total: %1").arg(allMessages.size()));
     showingLabel->setText(QStringLiteral("Showing: %1").arg(filteredMessages.size()));

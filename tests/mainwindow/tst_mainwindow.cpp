@@ -766,6 +766,38 @@ private slots:
         QCOMPARE(helpViewers(w).size(), 1);
     }
 
+    // The Security and Network entries build their dialog on the window's link and run it.
+    void featureEditorsOpenFromTheMenu_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("syslog") << "S&yslog Viewer..." << "Syslog Viewer";
+        QTest::newRow("ACL") << "&ACL Editor..." << "ACL Editor";
+        QTest::newRow("port security") << "&Port Security..." << "Port Security Dashboard";
+        QTest::newRow("802.1X") << "&802.1X Status..." << "802.1X Authentication Status";
+    }
+
+    void featureEditorsOpenFromTheMenu()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        MainWindow w;
+        QAction *action = findAction(w, entry);
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        QString shown;
+        bool parented = false;
+        onNextModal([&](QWidget *modal) {
+            shown = modal->windowTitle();
+            parented = modal->parentWidget() == &w;
+        });
+        action->trigger();
+        QCOMPARE(shown, title);
+        QVERIFY(parented);
+        // Built on the stack for one run: nothing of it is left afterwards.
+        QVERIFY(w.findChildren<QDialog *>().isEmpty());
+    }
+
     void aboutBoxText()
     {
         MainWindow w;
