@@ -17,8 +17,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::ConfigDiff,
     Feature::ConfigTemplates,
     Feature::FirmwareUpdate,
-    Feature::VlanEditor,
-    Feature::SpanningTree,
     Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,

@@ -4,6 +4,7 @@
 #include "featureavailability.h"
 
 #include "bandwidth/iperftab.h"
+#include "common/provisioningsettings.h"
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
 #include "console/serialmanager.h"
@@ -61,6 +62,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     switchPanel = new SwitchPanelWidget(this);
     switchPanel->setObjectName(QStringLiteral("switchPanel"));
     credentialsTab = new CredentialsTab(this);
+    // Before the tabs: the SNMP and NETCONF pages take their defaults from it.
+    provisioningSettings = new ProvisioningSettings(this);
+    provisioningSettings->setObjectName(QStringLiteral("provisioningSettings"));
+    provisioningSettings->load();
 
     logDirectory = sessionLogDir();
 
@@ -101,6 +106,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     credentialsTab->saveSettings();
     // The program may end right after this: give the password store a bounded moment.
     credentialsTab->waitForSave();
+    provisioningSettings->waitUntilIdle(CredentialsTab::kCloseWaitMs);
     QMainWindow::closeEvent(event);
 }
 

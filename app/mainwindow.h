@@ -17,6 +17,7 @@
 
 class CommandHistory;
 class CredentialsTab;
+class ProvisioningSettings;
 class QAction;
 class QCloseEvent;
 class QComboBox;
@@ -66,6 +67,7 @@ private slots:
     void onDataReceived(const QByteArray &data);
     void onSendCommand();
     void onClearTerminal();
+    void onProvisioningSettings();
     void onQuickCommand();
     void onSaveSession();
     void onLoadProfile();
@@ -153,6 +155,9 @@ private:
     void stopSessionRecording();
     void logToSession(const QString &text);
 
+    // Provisioning settings dialog (mainwindow_provisioning.cpp).
+    void showProvisioningSettingsDialog();
+
     // Provisioning workflows (mainwindow_workflows.cpp).
     void captureConfigData(const QString &text);
 
@@ -162,6 +167,10 @@ private:
     CommandHistory *commandHistory = nullptr;
     SwitchPanelWidget *switchPanel = nullptr;
     CredentialsTab *credentialsTab = nullptr;
+    // The switch account and communities the workflows type; loaded once, here.
+    ProvisioningSettings *provisioningSettings = nullptr;
+    // The dialog waits for the settings' read; a second click meanwhile opens nothing more.
+    bool provisioningDialogPending = false;
     QTabWidget *tabWidget = nullptr;
     QComboBox *portCombo = nullptr;
     QPushButton *refreshPortsButton = nullptr;

@@ -3,12 +3,13 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
-#include "featureavailability.h"
-
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
+#include "editors/vlaneditordialog.h"
+#include "featureavailability.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -147,6 +148,8 @@ void MainWindow::setupMenuBar()
     QMenu *editMenu = bar->addMenu(QStringLiteral("&Edit"));
     add(editMenu, QStringLiteral("&Clear Terminal"), QKeySequence(QStringLiteral("Ctrl+L")),
         &MainWindow::onClearTerminal);
+    add(editMenu, QStringLiteral("&Provisioning Settings..."), QKeySequence(),
+        &MainWindow::onProvisioningSettings);
 
     QMenu *connectionMenu = bar->addMenu(QStringLiteral("&Connection"));
     add(connectionMenu, QStringLiteral("&Connect"), QKeySequence(), &MainWindow::onConnectClicked);
@@ -257,9 +260,20 @@ void MainWindow::setupCommandCompleter()
 void MainWindow::onConfigDiff() {}
 void MainWindow::onConfigTemplates() {}
 void MainWindow::onFirmwareUpdate() {}
-void MainWindow::onVlanEditor() {}
-void MainWindow::onSpanningTree() {}
 void MainWindow::onSnmpConfig() {}
+
+// Each opening starts afresh from the example data; the result is of no interest.
+void MainWindow::onVlanEditor()
+{
+    VlanEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSpanningTree()
+{
+    SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}
 
 void MainWindow::onPortSecurity()
 {

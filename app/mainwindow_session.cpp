@@ -7,6 +7,7 @@
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
 #include "common/prompter.h"
+#include "common/provisioningsettings.h"
 #include "console/serialmanager.h"
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"
@@ -39,6 +40,8 @@ void MainWindow::setupSessionEngine()
         return SessionCredentials{ credentialsTab->username(), credentialsTab->password(),
                                    credentialsTab->enablePassword() };
     });
+    // The workflows type these, defaults too, and the switch prints them back.
+    sessionEngine->addSecretSource([this] { return provisioningSettings->knownSecrets(); });
 
     // Masked text: what the terminal shows is what the recording and the capture get.
     connect(sessionEngine, &SessionEngine::received, this, [this](const QString &text) {

@@ -1,5 +1,7 @@
 #include "configvalue.h"
 
+#include <algorithm>
+
 namespace ConfigValue {
 
 bool hasControlCharacter(const QString &text)
@@ -10,6 +12,34 @@ bool hasControlCharacter(const QString &text)
             return true;
     }
     return false;
+}
+
+QString problem(const QString &value, Blanks blanks)
+{
+    const bool outsideAscii = std::any_of(value.begin(), value.end(),
+                                          [](QChar c) { return c.unicode() > 0x7e; });
+    if (outsideAscii || hasControlCharacter(value))
+        return QStringLiteral("a character outside printable ASCII");
+    if (value.contains(QLatin1Char('?')))
+        return QStringLiteral("a \"?\"");
+    if (blanks == Blanks::Refused && value.contains(QLatin1Char(' ')))
+        return QStringLiteral("a blank");
+    return QString();
+}
+
+QString invalidValueTitle()
+{
+    return QStringLiteral("Invalid Value");
+}
+
+QString invalidValueText(const QString &what, const QString &value, Blanks blanks)
+{
+    const QString found = problem(value, blanks);
+    if (found.isEmpty())
+        return QString();
+    return QStringLiteral("The %1 cannot be typed into the switch's configuration: it contains "
+                          "%2.\n\nChange it and try again.")
+        .arg(what, found);
 }
 
 } // namespace ConfigValue

@@ -139,11 +139,25 @@ SessionCredentials SessionEngine::credentials() const
     return provider ? provider() : SessionCredentials();
 }
 
+int SessionEngine::addSecretSource(SecretSource source)
+{
+    secretSources.append({ ++lastSecretSourceId, std::move(source) });
+    return lastSecretSourceId;
+}
+
+void SessionEngine::removeSecretSource(int id)
+{
+    secretSources.removeIf([id](const QPair<int, SecretSource> &s) { return s.first == id; });
+}
+
 QStringList SessionEngine::secrets() const
 {
     const SessionCredentials c = credentials();
+    QStringList candidates{ c.password, c.enablePassword, sequencePassword };
+    for (const auto &source : secretSources)
+        candidates += source.second();
     QStringList list;
-    for (const QString &s : { c.password, c.enablePassword, sequencePassword }) {
+    for (const QString &s : candidates) {
         if (s.size() >= MinSecretLength && !list.contains(s))
             list.append(s);
     }

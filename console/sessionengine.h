@@ -60,6 +60,12 @@ public:
 
     void setCredentialsProvider(std::function<SessionCredentials()> provider);
 
+    // Further secrets to mask besides the login: each source gives its current values when
+    // asked. Returns an id for removeSecretSource().
+    using SecretSource = std::function<QStringList()>;
+    int addSecretSource(SecretSource source);
+    void removeSecretSource(int id);
+
     // Texts the engine reports (the window shows them).
     static QString authFailedTitle();
     static QString authFailedText();
@@ -150,6 +156,8 @@ private:
     QTimer *queueTimer = nullptr;
     QTimer *flushTimer = nullptr;
     std::function<SessionCredentials()> provider;
+    QList<QPair<int, SecretSource>> secretSources;
+    int lastSecretSourceId = 0;
 
     // Per connection.
     quint64 connectionId = 0;   // bumped by reset; delayed writes of an older one are dropped

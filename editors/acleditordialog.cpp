@@ -80,6 +80,7 @@ void AclEditorDialog::setupUi()
     deleteAclButton->setStyleSheet(
         QStringLiteral("QPushButton { background-color: #f44336; color: white; }"));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh"), listGroup);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
     listButtons->addWidget(newButton);
     listButtons->addWidget(deleteAclButton);
     listButtons->addWidget(refreshButton);

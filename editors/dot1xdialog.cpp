@@ -52,6 +52,7 @@ void Dot1xDialog::setupUi()
 
     auto *top = new QHBoxLayout;
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh Status"), this);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #00bceb; color: white; padding: 6px 12px; }"));
     auto *statsButton = new QPushButton(QStringLiteral("Show Statistics"), this);

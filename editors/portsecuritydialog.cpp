@@ -35,6 +35,7 @@ void PortSecurityDialog::setupUi()
 
     auto *top = new QHBoxLayout;
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh Status"), this);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #00bceb; color: white; padding: 6px 12px; }"));
     auto *clearButton = new QPushButton(QStringLiteral("Clear Violation"), this);

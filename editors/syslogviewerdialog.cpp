@@ -126,6 +126,7 @@ void SyslogViewerDialog::setupUi()
     intervalSpin->setValue(30);
     intervalSpin->setSuffix(QStringLiteral(" sec"));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh Now"), viewer);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
     refreshButton->setStyleSheet(
         QStringLiteral("QPushButton { background-color: #00bceb; color: white; }"));
     auto *exportButton = new QPushButton(QStringLiteral("Export Log"), viewer);

@@ -1,5 +1,7 @@
 #include "snmpclient.h"
 
+#include "common/provisioningsettings.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -73,7 +75,7 @@ SnmpClient::~SnmpClient()
 
 QString SnmpClient::defaultCommunity()
 {
-    return QStringLiteral("public");
+    return ProvisioningSettings::kDefaultReadOnlyCommunity;
 }
 
 void SnmpClient::setTarget(const QString &newHost, quint16 newPort)

@@ -28,7 +28,7 @@ public:
     explicit SnmpClient(QObject *parent = nullptr);
     ~SnmpClient() override;
 
-    // The community a new client (and a fresh monitor tab) starts with.
+    // The community a new client starts with: the provisioning read-only default.
     static QString defaultCommunity();
 
     void setTarget(const QString &host, quint16 port);

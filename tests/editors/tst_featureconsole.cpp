@@ -1,6 +1,6 @@
 // The syslog, ACL, port-security and 802.1X dialogs against the scripted console on a pty,
-// at "Switch#": the auto-refresh timing, "clear logging" with its confirmation, and every
-// connected action landing line for line.
+// at "Switch#": the auto-refresh timing, "clear logging" with its confirmation, every
+// connected action landing line for line, and a dead link reported as a failed write.
 
 #include "dialogprobe.h"
 #include "ptypair.h"
@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,7 @@ private slots:
     void autoRefreshTiming();
     void clearLogAnswersTheConfirmation();
     void connectedActionsLandLineForLine();
+    void deadLinkIsReportedAsFailedWrite();
 };
 
 void TestFeatureConsole::autoRefreshTiming()
@@ -287,6 +289,59 @@ void TestFeatureConsole::connectedActionsLandLineForLine()
     QVERIFY2(consoleAnsweredCleanly(c.sw.sent()), c.sw.sent().constData());
     // Only the ACL's two boxes and its one name question were shown.
     QCOMPARE(prompter.calls().size(), 2);
+}
+
+// A pulled adapter: the writes fail at once, the labels say so instead of the success
+// texts, and once the link has gone the offline branches take over.
+void TestFeatureConsole::deadLinkIsReportedAsFailedWrite()
+{
+    Console c;
+    QVERIFY(c.open());
+    SyslogViewerDialog syslog(&c.link);
+    AclEditorDialog acl(&c.link);
+    PortSecurityDialog security(&c.link);
+    Dot1xDialog dot1x(&c.link);
+    ScriptedPrompter prompter;
+    QSignalSpy gone(&c.link, &SerialManager::disconnected);
+
+    c.pty.kill();
+    const QString failed = QStringLiteral("Write failed: Device disconnected");
+    probe::click(&syslog, QStringLiteral("Apply Logging Configuration"));
+    QCOMPARE(text(&syslog, "statusLabel"), failed);
+    probe::click(&syslog, QStringLiteral("Refresh Now"));
+    QCOMPARE(text(&syslog, "statusLabel"), failed);
+    QCOMPARE(text(&syslog, "refreshLabel"), QStringLiteral("Last refresh: Never"));
+    prompter.answer(QMessageBox::Yes);
+    probe::click(&syslog, QStringLiteral("Clear Log"));
+    QCOMPARE(text(&syslog, "statusLabel"), failed);
+    QCOMPARE(probe::child<QTableWidget>(&syslog, "messageTable")->rowCount(), 0);
+
+    probe::click(&acl, QStringLiteral("Apply ACL"));
+    QCOMPARE(prompter.lastCall().kind, Kind::Warning);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Write Failed"));
+    QCOMPARE(prompter.lastCall().text, failed);
+
+    selectRow(&security, QStringLiteral("Gi1/9"));
+    probe::click(&security, QStringLiteral("Apply Changes"));
+    QCOMPARE(text(&security, "infoLabel"), failed);
+    probe::click(&security, QStringLiteral("Clear Violation"));
+    QCOMPARE(text(&security, "infoLabel"), failed);
+
+    selectRow(&dot1x, QStringLiteral("Gi1/4"));
+    probe::click(&dot1x, QStringLiteral("Apply Configuration"));
+    QCOMPARE(text(&dot1x, "infoLabel"), failed);
+    probe::click(&dot1x, QStringLiteral("Enable 802.1X Globally"));
+    QCOMPARE(text(&dot1x, "globalStatusLabel"), failed);
+    QCOMPARE(prompter.calls().size(), 2);
+
+    QVERIFY(gone.wait(3000) || gone.size() == 1);
+    QVERIFY(!c.link.isConnected());
+    probe::click(&dot1x, QStringLiteral("Refresh Status"));
+    QCOMPARE(text(&dot1x, "globalStatusLabel"),
+             QStringLiteral("802.1X: <span style='color: green;'>Enabled</span>"));
+    QCOMPARE(text(&dot1x, "infoLabel"), QStringLiteral("Demo data loaded (not connected)"));
+    probe::click(&acl, QStringLiteral("Apply ACL"));
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Commands to Apply"));
 }
 
 KESTRUNE_TEST_MAIN(TestFeatureConsole)

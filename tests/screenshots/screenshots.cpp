@@ -5,12 +5,16 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "common/provisioningsettings.h"
+#include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
+#include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
@@ -143,6 +147,17 @@ const Page pages[] = {
       } },
     { "serial-port-settings", [](MainWindow &w) -> QWidget * {
           return new ConnectionDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    // The editors on their example data, as a fresh opening shows them.
+    { "vlan-editor", [](MainWindow &w) -> QWidget * {
+          return new VlanEditorDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "spanning-tree", [](MainWindow &w) -> QWidget * {
+          return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "provisioning-settings", [](MainWindow &w) -> QWidget * {
+          auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
+          return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
