@@ -10,13 +10,8 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::SnmpMonitor,
-    Feature::Netconf,
-    Feature::BandwidthTest,
+    Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::ScheduledBackup,
-    Feature::ConfigDiff,
-    Feature::ConfigTemplates,
-    Feature::FirmwareUpdate,
     Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,

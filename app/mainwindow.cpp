@@ -180,7 +180,6 @@ void MainWindow::setupUi()
     auto *snmpTab = new SnmpMonitorTab(this);
     setFeature(snmpTab, Feature::SnmpMonitor);
     auto *netconfTab = new NetconfTab(this);
-    setFeature(netconfTab, Feature::Netconf);
     auto *iperfTab = new IperfTab(this);
     setFeature(iperfTab, Feature::BandwidthTest);
 

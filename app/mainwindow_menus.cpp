@@ -11,6 +11,10 @@
 #include "editors/vlaneditordialog.h"
 #include "featureavailability.h"
 
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
+
 #include <QAction>
 #include <QCompleter>
 #include <QIcon>
@@ -255,11 +259,26 @@ void MainWindow::setupCommandCompleter()
     commandInput->setCompleter(commandCompleter);
 }
 
-// The editor and configuration dialogs open from here once they are part of the program;
-// until then their menu entries stay disabled.
-void MainWindow::onConfigDiff() {}
-void MainWindow::onConfigTemplates() {}
-void MainWindow::onFirmwareUpdate() {}
+void MainWindow::onConfigDiff()
+{
+    ConfigDiffDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onConfigTemplates()
+{
+    ConfigTemplatesDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onFirmwareUpdate()
+{
+    FirmwareUpdateDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+// The editor dialogs open from here once they are part of the program; until then their
+// menu entries stay disabled.
 void MainWindow::onSnmpConfig() {}
 
 // Each opening starts afresh from the example data; the result is of no interest.

@@ -181,7 +181,7 @@ private slots:
 
         QVERIFY(!tabs->isTabEnabled(2));
         QCOMPARE(tabs->isTabEnabled(3), isFeatureBuilt(Feature::SnmpMonitor));
-        QCOMPARE(tabs->isTabEnabled(4), isFeatureBuilt(Feature::Netconf));
+        QVERIFY(tabs->isTabEnabled(4));
         QCOMPARE(tabs->isTabEnabled(5), isFeatureBuilt(Feature::BandwidthTest));
         QVERIFY(tabs->isTabEnabled(6));
 

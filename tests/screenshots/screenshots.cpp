@@ -5,8 +5,13 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bandwidth/iperftab.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
+#include "configmgmt/configbackupdialog.h"
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "editors/acleditordialog.h"
@@ -18,20 +23,28 @@
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
+#include "iperfpeer.h"
 #include "ptypair.h"
 #include "samplepanel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -112,6 +125,92 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     return [label](MainWindow &w) -> QWidget * {
         return connectedConsole(w) ? tab(label)(w) : nullptr;
     };
+}
+
+// An iperf3 server for the bandwidth page, stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::IperfPeer> iperfPeer;
+
+// The Bandwidth Test tab after a 2-second test against that server; null when it fails.
+QWidget *bandwidthResult(MainWindow &w)
+{
+    iperfPeer = std::make_unique<kestrune::testkit::IperfPeer>();
+    auto *page = w.findChild<IperfTab *>();
+    if (!page || !iperfPeer->start() || !tab("Bandwidth Test")(w))
+        return nullptr;
+    page->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(iperfPeer->host());
+    page->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(iperfPeer->port());
+    page->findChild<QSpinBox *>(QStringLiteral("durationSpin"))->setValue(2);
+    auto *status = page->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *start = page->findChild<QPushButton *>(QStringLiteral("startButton"));
+    start->click();
+    QDeadlineTimer deadline(20000);
+    while (!(status->text() == QLatin1String("Completed") && start->isEnabled())) {
+        if (deadline.hasExpired() || status->text() == QLatin1String("Error"))
+            return nullptr;
+        QTest::qWait(50);
+    }
+    return &w;
+}
+
+// Clicks the dialog's button of that object name; false when there is none.
+bool clickChild(QWidget *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    if (button)
+        button->click();
+    return button;
+}
+
+// The backup window on a temporary folder that holds two backups.
+QWidget *backupPage(MainWindow &w)
+{
+    static QTemporaryDir folder;
+    const char *const names[] = { "Drovane-Switch_config_20240115_143005.txt",
+                                  "Drovane-Switch_config_20240116_090000.txt" };
+    for (const char *name : names) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write("! Drovane Configuration Backup\n");
+        f.close();
+        QTest::qWait(20);   // distinct modification times, newest last
+    }
+    QSettings().setValue(QStringLiteral("ConfigBackup/backupFolder"), folder.path());
+    return new ConfigBackupDialog(w.findChild<SerialManager *>(), &w);
+}
+
+// The diff window's Unified Diff tab after a Fetch against the scripted console.
+QWidget *diffPage(MainWindow &w)
+{
+    if (!connectedConsole(w))
+        return nullptr;
+    auto *dialog = new ConfigDiffDialog(w.findChild<SerialManager *>(), &w);
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    if (!clickChild(dialog, "fetchButton") || !tabs) {
+        delete dialog;
+        return nullptr;
+    }
+    tabs->setCurrentIndex(1);
+    return dialog;
+}
+
+QWidget *templatesPage(MainWindow &w)
+{
+    auto *dialog = new ConfigTemplatesDialog(w.findChild<SerialManager *>(), &w);
+    if (auto *list = dialog->findChild<QListWidget *>())
+        list->setCurrentRow(0);
+    return dialog;
+}
+
+// Offline, so Check Version shows its example values.
+QWidget *firmwarePage(MainWindow &w)
+{
+    auto *dialog = new FirmwareUpdateDialog(nullptr, &w);
+    if (!clickChild(dialog, "checkVersionButton")) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
 }
 
 struct Page
@@ -197,6 +296,11 @@ const Page pages[] = {
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    { "config-backup", backupPage },
+    { "config-diff", diffPage },
+    { "config-templates", templatesPage },
+    { "firmware-update", firmwarePage },
+    { "bandwidth-result", bandwidthResult },
 };
 
 void settle(int ms)
@@ -277,5 +381,6 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    iperfPeer.reset();
     return failures ? 1 : 0;
 }
