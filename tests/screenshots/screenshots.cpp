@@ -24,8 +24,10 @@
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
 #include "iperfpeer.h"
+#include "monitorkit.h"
 #include "ptypair.h"
 #include "samplepanel.h"
+#include "snmpdpeer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,6 +126,50 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
 {
     return [label](MainWindow &w) -> QWidget * {
         return connectedConsole(w) ? tab(label)(w) : nullptr;
+    };
+}
+
+// The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
+// poll cycles. The peer is stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::SnmpdPeer> snmpPeer;
+
+SnmpMonitorTab *monitoredSnmp(MainWindow &w)
+{
+    auto *snmp = w.findChild<SnmpMonitorTab *>();
+    if (!snmp)
+        return nullptr;
+    if (snmpPeer)
+        return snmp;
+    auto peer = std::make_unique<kestrune::testkit::SnmpdPeer>();
+    if (!peer->start())
+        return nullptr;
+    snmp->setHost(kestrune::testkit::SnmpdPeer::host());
+    snmp->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    auto *start = snmp->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 5000))
+        return nullptr;
+    snmp->startMonitoring();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        if (cycle > 0) {
+            QTest::qWait(1000);   // a second apart, so the rates and charts move
+            snmp->refreshNow();
+        }
+        if (!monitorkit::waitUntilIdle(*snmp))
+            return nullptr;
+    }
+    snmpPeer = std::move(peer);
+    return snmp;
+}
+
+// The SNMP tab's sub-page with this index, monitoring.
+std::function<QWidget *(MainWindow &)> snmpPage(int index)
+{
+    return [index](MainWindow &w) -> QWidget * {
+        SnmpMonitorTab *snmp = monitoredSnmp(w);
+        if (!snmp || !tab("SNMP")(w))
+            return nullptr;
+        snmp->findChild<QTabWidget *>(QStringLiteral("snmpSubTabs"))->setCurrentIndex(index);
+        return &w;
     };
 }
 
@@ -296,6 +342,11 @@ const Page pages[] = {
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    // The SNMP tab's four pages against snmpd.
+    { "snmp-dashboard", snmpPage(0) },
+    { "snmp-interfaces", snmpPage(1) },
+    { "snmp-environment", snmpPage(2) },
+    { "snmp-multicast", snmpPage(3) },
     { "config-backup", backupPage },
     { "config-diff", diffPage },
     { "config-templates", templatesPage },
@@ -381,6 +432,9 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    if (auto *snmp = window.findChild<SnmpMonitorTab *>())
+        snmp->stopMonitoring();
+    snmpPeer.reset();
     iperfPeer.reset();
     return failures ? 1 : 0;
 }
