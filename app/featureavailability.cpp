@@ -11,11 +11,7 @@ namespace {
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::PortSecurity,
-    Feature::Dot1xStatus,
-    Feature::AclEditor,
     Feature::SnmpConfig,
-    Feature::SyslogViewer,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,

@@ -3,7 +3,11 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "fittedlabels.h"
 #include "featureavailability.h"
@@ -280,11 +284,7 @@ void MainWindow::onFirmwareUpdate()
 
 // The editor dialogs open from here once they are part of the program; until then their
 // menu entries stay disabled.
-void MainWindow::onPortSecurity() {}
-void MainWindow::onDot1xStatus() {}
-void MainWindow::onAclEditor() {}
 void MainWindow::onSnmpConfig() {}
-void MainWindow::onSyslogViewer() {}
 
 // Each opening starts afresh from the example data; the result is of no interest.
 void MainWindow::onVlanEditor()
@@ -296,5 +296,29 @@ void MainWindow::onVlanEditor()
 void MainWindow::onSpanningTree()
 {
     SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onPortSecurity()
+{
+    PortSecurityDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onDot1xStatus()
+{
+    Dot1xDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onAclEditor()
+{
+    AclEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSyslogViewer()
+{
+    SyslogViewerDialog dialog(serialManager, this);
     dialog.exec();
 }

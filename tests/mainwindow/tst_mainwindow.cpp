@@ -701,9 +701,9 @@ private slots:
             QVERIFY2(findAction(w, text)->isEnabled(), text);
     }
 
-    // The Network editors open modally on the window's own link: Refresh inside reaches the
-    // switch, and the dialog is gone once it closes.
-    void networkEditorsOpenOnTheWindowsLink_data()
+    // The Network and Security editors open modally on the window's own link: Refresh inside
+    // reaches the switch, and the dialog is gone once it closes.
+    void featureEditorsOpenOnTheWindowsLink_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("feature");
@@ -714,9 +714,19 @@ private slots:
         QTest::newRow("spanning tree") << "&Spanning Tree..." << int(Feature::SpanningTree)
                                        << "Spanning Tree Protocol Status"
                                        << QByteArray("show spanning-tree\n");
+        QTest::newRow("syslog viewer") << "S&yslog Viewer..." << int(Feature::SyslogViewer)
+                                       << "Syslog Viewer" << QByteArray("show logging\n");
+        QTest::newRow("ACL editor") << "&ACL Editor..." << int(Feature::AclEditor) << "ACL Editor"
+                                    << QByteArray("show ip access-lists\n");
+        QTest::newRow("port security") << "&Port Security..." << int(Feature::PortSecurity)
+                                       << "Port Security Dashboard"
+                                       << QByteArray("show port-security\n");
+        QTest::newRow("802.1X") << "&802.1X Status..." << int(Feature::Dot1xStatus)
+                                << "802.1X Authentication Status"
+                                << QByteArray("show dot1x all\n");
     }
 
-    void networkEditorsOpenOnTheWindowsLink()
+    void featureEditorsOpenOnTheWindowsLink()
     {
         QFETCH(QString, action);
         QFETCH(int, feature);

@@ -14,7 +14,11 @@
 #include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
@@ -41,6 +45,7 @@
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -304,6 +309,35 @@ const Page pages[] = {
                              QStringLiteral("docs/help-quick-start.md"));
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
+      } },
+    { "syslog-viewer", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SyslogViewerDialog(w.findChild<SerialManager *>(), &w);
+          if (auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("messageTable")))
+              table->setCurrentCell(1, 0);
+          return dialog;
+      } },
+    { "acl-editor", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new AclEditorDialog(w.findChild<SerialManager *>(), &w);
+          const QList<QListWidgetItem *> items =
+              dialog->findChild<QListWidget *>(QStringLiteral("aclList"))
+                  ->findItems(QStringLiteral("MGMT-ACCESS"), Qt::MatchExactly);
+          if (!items.isEmpty())
+              items.first()->listWidget()->setCurrentItem(items.first());
+          for (QPushButton *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("Generate Config"))
+                  b->click();
+          return dialog;
+      } },
+    { "port-security", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new PortSecurityDialog(w.findChild<SerialManager *>(), &w);
+          auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("portTable"));
+          for (int row = 0; row < table->rowCount(); ++row)
+              if (table->item(row, 0)->text() == QLatin1String("Gi1/9"))
+                  table->selectRow(row);
+          return dialog;
+      } },
+    { "dot1x", [](MainWindow &w) -> QWidget * {
+          return new Dot1xDialog(w.findChild<SerialManager *>(), &w);
       } },
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
