@@ -5,6 +5,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bandwidth/iperftab.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
 #include "configmgmt/configbackupdialog.h"
@@ -16,13 +17,20 @@
 #include "netconf/netconfsession.h"
 #include "netconf/netconftab.h"
 #include "netconfpeer.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
+#include "iperfpeer.h"
+#include "monitorkit.h"
 #include "ptypair.h"
 #include "samplepanel.h"
+#include "snmpdpeer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -40,9 +48,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -197,6 +208,75 @@ bool retrievedRunning(NetconfTab *page)
     return waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000);
 }
 
+// The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
+// poll cycles. The peer is stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::SnmpdPeer> snmpPeer;
+
+SnmpMonitorTab *monitoredSnmp(MainWindow &w)
+{
+    auto *snmp = w.findChild<SnmpMonitorTab *>();
+    if (!snmp)
+        return nullptr;
+    if (snmpPeer)
+        return snmp;
+    auto peer = std::make_unique<kestrune::testkit::SnmpdPeer>();
+    if (!peer->start())
+        return nullptr;
+    snmp->setHost(kestrune::testkit::SnmpdPeer::host());
+    snmp->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    auto *start = snmp->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 5000))
+        return nullptr;
+    snmp->startMonitoring();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        if (cycle > 0) {
+            QTest::qWait(1000);   // a second apart, so the rates and charts move
+            snmp->refreshNow();
+        }
+        if (!monitorkit::waitUntilIdle(*snmp))
+            return nullptr;
+    }
+    snmpPeer = std::move(peer);
+    return snmp;
+}
+
+// The SNMP tab's sub-page with this index, monitoring.
+std::function<QWidget *(MainWindow &)> snmpPage(int index)
+{
+    return [index](MainWindow &w) -> QWidget * {
+        SnmpMonitorTab *snmp = monitoredSnmp(w);
+        if (!snmp || !tab("SNMP")(w))
+            return nullptr;
+        snmp->findChild<QTabWidget *>(QStringLiteral("snmpSubTabs"))->setCurrentIndex(index);
+        return &w;
+    };
+}
+
+// An iperf3 server for the bandwidth page, stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::IperfPeer> iperfPeer;
+
+// The Bandwidth Test tab after a 2-second test against that server; null when it fails.
+QWidget *bandwidthResult(MainWindow &w)
+{
+    iperfPeer = std::make_unique<kestrune::testkit::IperfPeer>();
+    auto *page = w.findChild<IperfTab *>();
+    if (!page || !iperfPeer->start() || !tab("Bandwidth Test")(w))
+        return nullptr;
+    page->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(iperfPeer->host());
+    page->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(iperfPeer->port());
+    page->findChild<QSpinBox *>(QStringLiteral("durationSpin"))->setValue(2);
+    auto *status = page->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *start = page->findChild<QPushButton *>(QStringLiteral("startButton"));
+    start->click();
+    QDeadlineTimer deadline(20000);
+    while (!(status->text() == QLatin1String("Completed") && start->isEnabled())) {
+        if (deadline.hasExpired() || status->text() == QLatin1String("Error"))
+            return nullptr;
+        QTest::qWait(50);
+    }
+    return &w;
+}
+
 // Clicks the dialog's button of that object name; false when there is none.
 bool clickChild(QWidget *dialog, const char *name)
 {
@@ -309,16 +389,51 @@ const Page pages[] = {
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
       } },
+    { "syslog-viewer", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SyslogViewerDialog(w.findChild<SerialManager *>(), &w);
+          if (auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("messageTable")))
+              table->setCurrentCell(1, 0);
+          return dialog;
+      } },
+    { "acl-editor", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new AclEditorDialog(w.findChild<SerialManager *>(), &w);
+          const QList<QListWidgetItem *> items =
+              dialog->findChild<QListWidget *>(QStringLiteral("aclList"))
+                  ->findItems(QStringLiteral("MGMT-ACCESS"), Qt::MatchExactly);
+          if (!items.isEmpty())
+              items.first()->listWidget()->setCurrentItem(items.first());
+          for (QPushButton *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("Generate Config"))
+                  b->click();
+          return dialog;
+      } },
+    { "port-security", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new PortSecurityDialog(w.findChild<SerialManager *>(), &w);
+          auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("portTable"));
+          for (int row = 0; row < table->rowCount(); ++row)
+              if (table->item(row, 0)->text() == QLatin1String("Gi1/9"))
+                  table->selectRow(row);
+          return dialog;
+      } },
+    { "dot1x", [](MainWindow &w) -> QWidget * {
+          return new Dot1xDialog(w.findChild<SerialManager *>(), &w);
+      } },
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
     { "netconf-configuration", netconfPage("Configuration", retrievedRunning) },
     { "netconf-panel", netconfPage("Interfaces") },
     { "netconf-rpc-console", netconfPage("RPC Console") },
+    // The SNMP tab's four pages against snmpd.
+    { "snmp-dashboard", snmpPage(0) },
+    { "snmp-interfaces", snmpPage(1) },
+    { "snmp-environment", snmpPage(2) },
+    { "snmp-multicast", snmpPage(3) },
     { "config-backup", backupPage },
     { "config-diff", diffPage },
     { "config-templates", templatesPage },
     { "firmware-update", firmwarePage },
+    { "bandwidth-result", bandwidthResult },
 };
 
 void settle(int ms)
@@ -403,5 +518,9 @@ int main(int argc, char *argv[])
         window.findChild<NetconfTab *>()->disconnectSession();
         netconfPeer.reset();
     }
+    if (auto *snmp = window.findChild<SnmpMonitorTab *>())
+        snmp->stopMonitoring();
+    snmpPeer.reset();
+    iperfPeer.reset();
     return failures ? 1 : 0;
 }
