@@ -9,13 +9,8 @@ namespace {
 
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
-    Feature::SnmpMonitor,
     Feature::BackupRunningConfig,
-    Feature::PortSecurity,
-    Feature::Dot1xStatus,
-    Feature::AclEditor,
     Feature::SnmpConfig,
-    Feature::SyslogViewer,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,

@@ -3,8 +3,13 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
+#include "fittedlabels.h"
 #include "featureavailability.h"
 
 #include "configmgmt/configdiffdialog.h"
@@ -104,6 +109,10 @@ void MainWindow::setupQuickCommands()
     connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
 
     quickCommandsLayout->addStretch();
+    new FittedLabels(quickCommandsLayout->parentWidget(),
+                     quickCommandButtons
+                         + QList<QPushButton *>{ setCredentialsButton, managementIpButton,
+                                                 applyOemButton, factoryResetButton, webUiButton });
 }
 
 void MainWindow::setupMenuBar()
@@ -275,11 +284,7 @@ void MainWindow::onFirmwareUpdate()
 
 // The editor dialogs open from here once they are part of the program; until then their
 // menu entries stay disabled.
-void MainWindow::onPortSecurity() {}
-void MainWindow::onDot1xStatus() {}
-void MainWindow::onAclEditor() {}
 void MainWindow::onSnmpConfig() {}
-void MainWindow::onSyslogViewer() {}
 
 // Each opening starts afresh from the example data; the result is of no interest.
 void MainWindow::onVlanEditor()
@@ -291,5 +296,29 @@ void MainWindow::onVlanEditor()
 void MainWindow::onSpanningTree()
 {
     SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onPortSecurity()
+{
+    PortSecurityDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onDot1xStatus()
+{
+    Dot1xDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onAclEditor()
+{
+    AclEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSyslogViewer()
+{
+    SyslogViewerDialog dialog(serialManager, this);
     dialog.exec();
 }

@@ -14,14 +14,23 @@
 #include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "netconf/netconfsession.h"
+#include "netconf/netconftab.h"
+#include "netconfpeer.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
 #include "iperfpeer.h"
+#include "monitorkit.h"
 #include "ptypair.h"
 #include "samplepanel.h"
+#include "snmpdpeer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,14 +40,20 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
+#include <QComboBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -119,6 +134,121 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
 {
     return [label](MainWindow &w) -> QWidget * {
         return connectedConsole(w) ? tab(label)(w) : nullptr;
+    };
+}
+
+// sshd with the scripted NETCONF server, reached by key login through the client wrapper.
+std::unique_ptr<kestrune::testkit::NetconfPeer> netconfPeer;
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The NETCONF tab connected to the scripted server, the system information and the
+// interface requests answered; null when that fails.
+NetconfTab *connectedNetconf(MainWindow &w)
+{
+    auto *tab = w.findChild<NetconfTab *>();
+    if (!tab)
+        return nullptr;
+    if (netconfPeer)
+        return tab;
+    auto peer = std::make_unique<kestrune::testkit::NetconfPeer>();
+    if (!peer->start() || !peer->setScenario(QJsonObject()))
+        return nullptr;
+    peer->useClientWrapper(false);
+    tab->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(peer->host());
+    tab->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    tab->findChild<QLineEdit *>(QStringLiteral("usernameEdit"))->setText(peer->login());
+    tab->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->clear();
+    tab->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+    const auto *log = tab->findChild<QPlainTextEdit *>(QStringLiteral("rpcLog"));
+    if (!waitFor([&] { return log->toPlainText().contains(QLatin1String("message-id=\"4\"")); }, 20000))
+        return nullptr;
+    netconfPeer = std::move(peer);
+    return tab;
+}
+
+// The NETCONF tab on one of its inner pages, after `prepare` (which may fail).
+std::function<QWidget *(MainWindow &)> netconfPage(const char *title,
+                                                   std::function<bool(NetconfTab *)> prepare = {})
+{
+    return [title, prepare](MainWindow &w) -> QWidget * {
+        NetconfTab *page = connectedNetconf(w);
+        if (!page || !tab("NETCONF")(w))
+            return nullptr;
+        auto *inner = page->findChild<QTabWidget *>(QStringLiteral("innerTabs"));
+        for (int i = 0; inner && i < inner->count(); ++i) {
+            if (inner->tabText(i) != QLatin1String(title))
+                continue;
+            inner->setCurrentIndex(i);
+            return !prepare || prepare(page) ? &w : nullptr;
+        }
+        return nullptr;
+    };
+}
+
+// Get Config of the running configuration, shown, with a sample edit beside it.
+bool retrievedRunning(NetconfTab *page)
+{
+    page->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+    page->findChild<QPlainTextEdit *>(QStringLiteral("configEditor"))->setPlainText(QStringLiteral(
+        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n"
+        "  <native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\">\n"
+        "    <hostname>ie3300-lab</hostname>\n  </native>\n</config>"));
+    page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
+    const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
+    return waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000);
+}
+
+// The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
+// poll cycles. The peer is stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::SnmpdPeer> snmpPeer;
+
+SnmpMonitorTab *monitoredSnmp(MainWindow &w)
+{
+    auto *snmp = w.findChild<SnmpMonitorTab *>();
+    if (!snmp)
+        return nullptr;
+    if (snmpPeer)
+        return snmp;
+    auto peer = std::make_unique<kestrune::testkit::SnmpdPeer>();
+    if (!peer->start())
+        return nullptr;
+    snmp->setHost(kestrune::testkit::SnmpdPeer::host());
+    snmp->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    auto *start = snmp->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 5000))
+        return nullptr;
+    snmp->startMonitoring();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        if (cycle > 0) {
+            QTest::qWait(1000);   // a second apart, so the rates and charts move
+            snmp->refreshNow();
+        }
+        if (!monitorkit::waitUntilIdle(*snmp))
+            return nullptr;
+    }
+    snmpPeer = std::move(peer);
+    return snmp;
+}
+
+// The SNMP tab's sub-page with this index, monitoring.
+std::function<QWidget *(MainWindow &)> snmpPage(int index)
+{
+    return [index](MainWindow &w) -> QWidget * {
+        SnmpMonitorTab *snmp = monitoredSnmp(w);
+        if (!snmp || !tab("SNMP")(w))
+            return nullptr;
+        snmp->findChild<QTabWidget *>(QStringLiteral("snmpSubTabs"))->setCurrentIndex(index);
+        return &w;
     };
 }
 
@@ -259,9 +389,46 @@ const Page pages[] = {
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
       } },
+    { "syslog-viewer", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SyslogViewerDialog(w.findChild<SerialManager *>(), &w);
+          if (auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("messageTable")))
+              table->setCurrentCell(1, 0);
+          return dialog;
+      } },
+    { "acl-editor", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new AclEditorDialog(w.findChild<SerialManager *>(), &w);
+          const QList<QListWidgetItem *> items =
+              dialog->findChild<QListWidget *>(QStringLiteral("aclList"))
+                  ->findItems(QStringLiteral("MGMT-ACCESS"), Qt::MatchExactly);
+          if (!items.isEmpty())
+              items.first()->listWidget()->setCurrentItem(items.first());
+          for (QPushButton *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("Generate Config"))
+                  b->click();
+          return dialog;
+      } },
+    { "port-security", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new PortSecurityDialog(w.findChild<SerialManager *>(), &w);
+          auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("portTable"));
+          for (int row = 0; row < table->rowCount(); ++row)
+              if (table->item(row, 0)->text() == QLatin1String("Gi1/9"))
+                  table->selectRow(row);
+          return dialog;
+      } },
+    { "dot1x", [](MainWindow &w) -> QWidget * {
+          return new Dot1xDialog(w.findChild<SerialManager *>(), &w);
+      } },
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    { "netconf-configuration", netconfPage("Configuration", retrievedRunning) },
+    { "netconf-panel", netconfPage("Interfaces") },
+    { "netconf-rpc-console", netconfPage("RPC Console") },
+    // The SNMP tab's four pages against snmpd.
+    { "snmp-dashboard", snmpPage(0) },
+    { "snmp-interfaces", snmpPage(1) },
+    { "snmp-environment", snmpPage(2) },
+    { "snmp-multicast", snmpPage(3) },
     { "config-backup", backupPage },
     { "config-diff", diffPage },
     { "config-templates", templatesPage },
@@ -347,6 +514,13 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    if (netconfPeer) {
+        window.findChild<NetconfTab *>()->disconnectSession();
+        netconfPeer.reset();
+    }
+    if (auto *snmp = window.findChild<SnmpMonitorTab *>())
+        snmp->stopMonitoring();
+    snmpPeer.reset();
     iperfPeer.reset();
     return failures ? 1 : 0;
 }
