@@ -245,29 +245,35 @@ void TestNetconfPages::compareAgainstNetconfd()
         return QTest::qWaitFor([status, &prefix] { return status->text().startsWith(prefix); }, kWaitMs);
     };
 
+    const auto edit = [&rig, &waitFor, status](const char *description) {
+        rig.text("configEditor")->setPlainText(QStringLiteral(
+            "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\"><interfaces xmlns=\"urn:ietf:"
+            "params:xml:ns:yang:ietf-interfaces\"><interface><name>eth0</name><description>%1"
+            "</description></interface></interfaces></config>").arg(QLatin1String(description)));
+        const QString id = rig.tab->netconfSession()->peekMessageId();
+        rig.button("applyEditButton")->click();
+        return waitFor(QStringLiteral("RPC %1 completed").arg(id));
+    };
+    // A committed description, then running is retrieved and the candidate edited again.
+    QVERIFY2(edit("lab"), qPrintable(status->text() + rig.log()));
+    QString id = rig.tab->netconfSession()->peekMessageId();
+    rig.prompter.answer(QMessageBox::Yes);
+    rig.button("commitButton")->click();
+    QVERIFY2(waitFor(QStringLiteral("RPC %1 completed").arg(id)), qPrintable(status->text()));
     rig.tab->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
     rig.button("getConfigButton")->click();
     QVERIFY2(waitFor(QStringLiteral("Retrieved config (")), qPrintable(status->text()));
-
-    rig.text("configEditor")->setPlainText(QStringLiteral(
-        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\"><interfaces xmlns=\"urn:ietf:params:"
-        "xml:ns:yang:ietf-interfaces\"><interface><name>eth0</name><description>compare &amp; see"
-        "</description></interface></interfaces></config>"));
-    QString id = rig.tab->netconfSession()->peekMessageId();
-    rig.button("applyEditButton")->click();
-    QVERIFY2(waitFor(QStringLiteral("RPC %1 completed").arg(id)), qPrintable(status->text() + rig.log()));
+    QVERIFY2(edit("compare &amp; see"), qPrintable(status->text() + rig.log()));
 
     rig.button("compareButton")->click();
     QVERIFY2(waitFor(QStringLiteral("Compare: ")), qPrintable(status->text()));
     QStringList changed;
     for (const QString &line : rig.text("configView")->toPlainText().split(QLatin1Char('\n')))
         if (!line.startsWith(QLatin1String("  ")))
-            changed << line;
-    const QString edited = QStringLiteral("<description>compare &amp; see</description>");
-    QVERIFY2(changed.size() >= 1 && changed.last().startsWith(QLatin1String("+ "))
-                 && changed.last().trimmed().endsWith(edited),
-             qPrintable(changed.join(QLatin1Char('\n'))));
-    QCOMPARE(status->text(), QStringLiteral("Compare: %1 line(s) differ").arg(changed.size()));
+            changed << line.simplified();
+    QCOMPARE(changed, (QStringList{ "- <description>lab</description>",
+                                    "+ <description>compare &amp; see</description>" }));
+    QCOMPARE(status->text(), QStringLiteral("Compare: 2 line(s) differ"));
 
     id = rig.tab->netconfSession()->peekMessageId();
     rig.button("discardButton")->click();
