@@ -50,36 +50,49 @@ QList<NetconfInterfaceConfig> parseInterfaceRecords(const QString &xml)
 {
     QList<NetconfInterfaceConfig> records;
     NetconfInterfaceConfig work;
-    QStringList path;
+    // The element path inside the record, joined by "/", with where each entry starts.
+    QString p;
+    QList<qsizetype> starts;
+    const auto push = [&](QStringView n) {
+        starts.append(p.size());
+        if (!p.isEmpty())
+            p += QLatin1Char('/');
+        p += n;
+    };
+    const auto pop = [&] {
+        if (!starts.isEmpty())
+            p.truncate(starts.takeLast());
+    };
     bool inside = false;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd() && !reader.hasError()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QString n = reader.name().toString();
+            const QStringView n = reader.name();
             if (n == kGigabit || n == kTenGigabit) {
                 work = NetconfInterfaceConfig();
                 work.name = n == kGigabit ? QStringLiteral("Gi") : QStringLiteral("Te");
-                path = QStringList{ n };
+                p.clear();
+                starts.clear();
+                push(n);
                 inside = true;
                 continue;
             }
             if (!inside)
                 continue;
-            path.append(n);
-            const QString p = path.join(QLatin1Char('/'));
-            const qsizetype d = path.size();
+            push(n);
+            const qsizetype d = starts.size();
             // Reading an element's text consumes its end element, so its path entry goes now.
             const auto read = [&] {
                 const QString text = reader.readElementText();
-                path.removeLast();
+                pop();
                 return text;
             };
-            if (p.endsWith(QLatin1String("/name")) && d == 2) {
+            if (d == 2 && n == QLatin1String("name")) {
                 work.name += read();
-            } else if (n == QLatin1String("description") && d == 2) {
+            } else if (d == 2 && n == QLatin1String("description")) {
                 work.description = read();
-            } else if (n == QLatin1String("shutdown") && d == 2) {
+            } else if (d == 2 && n == QLatin1String("shutdown")) {
                 work.shutdown = true;
             } else if (p.contains(QLatin1String("switchport/mode/access"))) {
                 work.mode = QStringLiteral("access");
@@ -93,9 +106,9 @@ QList<NetconfInterfaceConfig> parseInterfaceRecords(const QString &xml)
                 const int vlan = decimalOrZero(read());
                 if (vlan >= 1)
                     work.nativeVlan = vlan;
-            } else if (n == QLatin1String("speed") && d == 2) {
+            } else if (d == 2 && n == QLatin1String("speed")) {
                 work.speed = read();
-            } else if (n == QLatin1String("duplex") && d == 2) {
+            } else if (d == 2 && n == QLatin1String("duplex")) {
                 work.duplex = read();
             } else if (p.contains(QLatin1String("spanning-tree/portfast"))) {
                 work.stpPortMode = QStringLiteral("portfast");
@@ -108,10 +121,11 @@ QList<NetconfInterfaceConfig> parseInterfaceRecords(const QString &xml)
                 if (work.mode.isEmpty())
                     work.mode = QStringLiteral("access");
                 records.append(work);
-                path.clear();
+                p.clear();
+                starts.clear();
                 inside = false;
-            } else if (!path.isEmpty()) {
-                path.removeLast();
+            } else {
+                pop();
             }
         }
     }
