@@ -15,6 +15,8 @@ The control file (JSON) is read once at start and chooses the scenario:
   vlans            [[id, name, shutdown], ...] the VLANs (default 10 "Mgmt", 20 shut down
                    without a name); an edit deleting a vlan-list entry removes it
   removeEmptiesVlans  true: a VLAN deletion empties the whole list
+An edited interface description stays in the candidate until commit (discard-changes drops
+it); an unfiltered get-config of the candidate shows it.
   igmpSnooping     false: IGMP snooping is off (no snooping element); a global edit turns
                    it on, one removing the snooping element turns it off
   transcript       file that gets one JSON line per message in and out:
@@ -55,6 +57,9 @@ class Server:
         self.edits = 0
         self.vlans = [list(v) for v in control.get("vlans", [[10, "Mgmt", False], [20, "", True]])]
         self.snooping = bool(control.get("igmpSnooping", True))
+        # Interface descriptions edited in the candidate, and those committed.
+        self.pending = {}
+        self.committed = {}
         self.held = b""
         self.replies_out = 0
 
@@ -124,8 +129,8 @@ class Server:
         return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
                 '</native>' % NATIVE)
 
-    def running_config(self):
-        native = self.interface_config().replace(
+    def running_config(self, candidate=False):
+        native = self.interface_config(candidate).replace(
             '<native xmlns="%s">' % NATIVE,
             '<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>' % NATIVE)
         return native
@@ -146,13 +151,17 @@ class Server:
                 '</software-version></device-system-data></device-hardware></device-hardware-data>'
                 % (HWOPER, inv, boot.isoformat()))
 
-    def interface_config(self):
+    def interface_config(self, candidate=False):
+        descriptions = dict(self.committed)
+        if candidate:
+            descriptions.update(self.pending)
         out = []
         for n, name in enumerate(INTERFACES):
             mode = "<mode><trunk/></mode>" if n % 7 == 3 else "<mode><access/></mode>"
-            out.append("<GigabitEthernet><name>%s</name><description>port %d</description>"
+            out.append("<GigabitEthernet><name>%s</name><description>%s</description>"
                        "<switchport>%s<access><vlan><vlan>%d</vlan></vlan></access></switchport>"
-                       "</GigabitEthernet>" % (name, n + 1, mode, 10 if n % 2 else 1))
+                       "</GigabitEthernet>" % (name, descriptions.get(name, "port %d" % (n + 1)), mode,
+                                               10 if n % 2 else 1))
         for name in TEN_GIG:
             out.append("<TenGigabitEthernet><name>%s</name><switchport><mode><trunk/></mode>"
                        "</switchport></TenGigabitEthernet>" % name)
@@ -207,6 +216,10 @@ class Server:
                 self.vlans = [v for v in self.vlans if v[0] != int(m.group(1))]
         if "<snooping" in text and "<vlan-config>" not in text:
             self.snooping = 'operation="remove"' not in text
+        m = re.search(r"<GigabitEthernet>\s*<name>([^<]*)</name>\s*<description>([^<]*)</description>",
+                      text)
+        if m and re.search(r"<target>\s*<candidate/>", text):
+            self.pending[m.group(1)] = m.group(2)
 
     def answer(self, text):
         m = re.search(r'message-id="([^"]*)"', text)
@@ -238,7 +251,7 @@ class Server:
         elif op == "get" and IETFIF in text:
             out = self.data(msg_id, self.oper_status())
         elif op in ("get-config", "get"):
-            out = self.data(msg_id, self.running_config())
+            out = self.data(msg_id, self.running_config("<candidate/>" in text))
         elif op == "edit-config" and self.edits in self.c.get("editErrors", []):
             out = self.reply(msg_id, "<rpc-error><error-type>application</error-type><error-tag>"
                                      "invalid-value</error-tag><error-severity>error</error-severity>"
@@ -247,6 +260,11 @@ class Server:
         else:
             if op == "edit-config":
                 self.edit(text)
+            elif op == "commit":
+                self.committed.update(self.pending)
+                self.pending = {}
+            elif op == "discard-changes":
+                self.pending = {}
             out = self.reply(msg_id, "<ok/>")
         self.write(out)
         self.note("out", msg_id, op, len(out))
