@@ -32,8 +32,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::FactoryReset,
     Feature::SwitchSettings,
     Feature::PortSettings,
-    Feature::SnmpSetup,
-    Feature::NetconfSetup,
 };
 
 const char *const kFeatureProperty = "kestruneFeature";

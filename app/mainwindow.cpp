@@ -80,6 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The engine runs processCommandQueue on the timer's timeout.
     setupSessionEngine();
+    setupTimelineRunner();
 
     setupUi();
     setupConnections();

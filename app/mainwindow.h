@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "common/provisioningsettings.h"
 #include "console/sessionengine.h"
 
 #include <functional>
@@ -35,6 +36,8 @@ class QVBoxLayout;
 class SerialManager;
 class SwitchPanelWidget;
 class TerminalWidget;
+struct Timeline;
+class TimelineRunner;
 
 namespace Ui {
 class MainWindow;
@@ -161,6 +164,19 @@ private:
     // Provisioning workflows (mainwindow_workflows.cpp).
     void captureConfigData(const QString &text);
 
+    // Timed sequences (mainwindow_enabling.cpp).
+    void setupTimelineRunner();
+    // Reads the provisioning settings at confirmation; `next` gets the values on a later
+    // turn of the event loop (never inside a store answer). A failed read shows its warning
+    // and goes no further.
+    void withProvisioningValues(std::function<void(const ProvisioningSettings::Values &)> next);
+    // The "Invalid Value" warning when refusal is not empty; true when it was shown.
+    bool refuseValue(const QString &refusal);
+    // Arms the timeline and shows its status text; false when it did not start (a running
+    // sequence refused it, or the port is closed: the not-connected warning given).
+    bool startTimeline(const Timeline &timeline, const QString &status, int statusMs,
+                       const QString &notConnectedTitle, const QString &notConnectedText);
+
     Ui::MainWindow *ui = nullptr;
     SerialManager *serialManager = nullptr;
     TerminalWidget *terminal = nullptr;
@@ -210,6 +226,8 @@ private:
     // The engine keeps the session's state: response buffer, login flags, command queue.
     SessionEngine *sessionEngine = nullptr;
     QTimer *queueTimer = nullptr;
+    // Runs the timed sequences (refresh, workflows) and keeps one sequence at a time.
+    TimelineRunner *timelineRunner = nullptr;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "console/timelinerunner.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -169,6 +170,8 @@ void MainWindow::onSerialConnected()
 
 void MainWindow::onSerialDisconnected()
 {
+    // Timed lines still to come would meet a closed port, or a later connection.
+    timelineRunner->connectionLost();
     if (recording)
         stopSessionRecording();
     // Login flags, "terminal length 0", the queue, the buffers: all of the connection.

@@ -3,8 +3,10 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "common/prompter.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
@@ -15,6 +17,7 @@
 #include "ptypair.h"
 #include "samplepanel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -105,6 +108,18 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     };
 }
 
+// A confirmation box as the prompter builds it, shown without blocking, its details open.
+QWidget *confirmationBox(MainWindow &w, const MessageBoxSpec &spec)
+{
+    QMessageBox *box = createMessageBox(&w, spec).release();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    for (QAbstractButton *b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            b->click();   // "Show Details..."
+    return box;
+}
+
 struct Page
 {
     const char *name;
@@ -148,6 +163,11 @@ const Page pages[] = {
                              QStringLiteral("docs/help-quick-start.md"));
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
+      } },
+    { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
+    { "netconf-setup", [](MainWindow &w) {
+          return confirmationBox(w, NetconfEnabling::confirmation(
+                                        ProvisioningSettings::kDefaultAccountName));
       } },
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
