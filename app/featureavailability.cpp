@@ -9,21 +9,9 @@ namespace {
 
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
-    Feature::SnmpMonitor,
-    Feature::Netconf,
-    Feature::BandwidthTest,
+    Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::ScheduledBackup,
-    Feature::ConfigDiff,
-    Feature::ConfigTemplates,
-    Feature::FirmwareUpdate,
-    Feature::PortSecurity,
-    Feature::Dot1xStatus,
-    Feature::AclEditor,
-    Feature::VlanEditor,
-    Feature::SpanningTree,
     Feature::SnmpConfig,
-    Feature::SyslogViewer,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,

@@ -105,9 +105,16 @@ MainWindow::~MainWindow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     credentialsTab->saveSettings();
+    // Saved here so that the store's bounded wait below covers it; the tab's own save when
+    // it is destroyed then finds nothing new to write.
+    auto *snmpTab = findChild<SnmpMonitorTab *>();
+    if (snmpTab)
+        snmpTab->saveSettings();
     // The program may end right after this: give the password store a bounded moment.
     credentialsTab->waitForSave();
     provisioningSettings->waitUntilIdle(CredentialsTab::kCloseWaitMs);
+    if (snmpTab)
+        snmpTab->waitForSave(CredentialsTab::kCloseWaitMs);
     QMainWindow::closeEvent(event);
 }
 
@@ -181,7 +188,6 @@ void MainWindow::setupUi()
     auto *snmpTab = new SnmpMonitorTab(this);
     setFeature(snmpTab, Feature::SnmpMonitor);
     auto *netconfTab = new NetconfTab(this);
-    setFeature(netconfTab, Feature::Netconf);
     auto *iperfTab = new IperfTab(this);
     setFeature(iperfTab, Feature::BandwidthTest);
 

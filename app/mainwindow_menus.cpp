@@ -3,7 +3,17 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
+#include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
+#include "editors/vlaneditordialog.h"
 #include "featureavailability.h"
+
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -249,15 +259,61 @@ void MainWindow::setupCommandCompleter()
     commandInput->setCompleter(commandCompleter);
 }
 
-// The editor and configuration dialogs open from here once they are part of the program;
-// until then their menu entries stay disabled.
-void MainWindow::onConfigDiff() {}
-void MainWindow::onConfigTemplates() {}
-void MainWindow::onFirmwareUpdate() {}
-void MainWindow::onPortSecurity() {}
-void MainWindow::onDot1xStatus() {}
-void MainWindow::onAclEditor() {}
-void MainWindow::onVlanEditor() {}
-void MainWindow::onSpanningTree() {}
+void MainWindow::onConfigDiff()
+{
+    ConfigDiffDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onConfigTemplates()
+{
+    ConfigTemplatesDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onFirmwareUpdate()
+{
+    FirmwareUpdateDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+// The editor dialogs open from here once they are part of the program; until then their
+// menu entries stay disabled.
 void MainWindow::onSnmpConfig() {}
-void MainWindow::onSyslogViewer() {}
+
+// Each opening starts afresh from the example data; the result is of no interest.
+void MainWindow::onVlanEditor()
+{
+    VlanEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSpanningTree()
+{
+    SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onPortSecurity()
+{
+    PortSecurityDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onDot1xStatus()
+{
+    Dot1xDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onAclEditor()
+{
+    AclEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSyslogViewer()
+{
+    SyslogViewerDialog dialog(serialManager, this);
+    dialog.exec();
+}

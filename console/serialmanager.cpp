@@ -179,6 +179,14 @@ qint64 SerialManager::write(const QByteArray &data)
         lastErrorText = SerialLink::portNotOpenText();
         return -1;
     }
+    // A hung-up pty still takes bytes and the loss would only show a turn later; refuse at
+    // once so the caller can tell, and give the device up now through the one loss path.
+    if (lossPending || SerialLink::isHungUp(serialPort->handle(), openedLocation)) {
+        lastErrorText = SerialLink::deviceDisconnectedText();
+        if (!lossPending)
+            scheduleLoss(lastErrorText);
+        return -1;
+    }
     const qint64 n = serialPort->write(data);
     ++writes;
     // The library's flush writes without asking; into a full output queue that fails with

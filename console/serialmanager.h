@@ -76,6 +76,8 @@ public:
     QSerialPort::FlowControl flowControl() const;
     QString parityString() const;
 
+    // The bytes are queued and flushed; -1 with lastError() "Port not open" on a closed port,
+    // or "Device disconnected" (nothing written, the loss scheduled) when the device has gone.
     qint64 write(const QByteArray &data);
     qint64 write(const QString &text);
     // A string literal is bytes; without this, write("\r\n") would be ambiguous.

@@ -181,7 +181,7 @@ private slots:
 
         QVERIFY(!tabs->isTabEnabled(2));
         QCOMPARE(tabs->isTabEnabled(3), isFeatureBuilt(Feature::SnmpMonitor));
-        QCOMPARE(tabs->isTabEnabled(4), isFeatureBuilt(Feature::Netconf));
+        QVERIFY(tabs->isTabEnabled(4));
         QCOMPARE(tabs->isTabEnabled(5), isFeatureBuilt(Feature::BandwidthTest));
         QVERIFY(tabs->isTabEnabled(6));
 
@@ -590,6 +590,71 @@ private slots:
                                   "&Settings...", "&Terminal", "&Switch Panel",
                                   "Quick &Start Guide", "&Reference Guide", "&About" })
             QVERIFY2(findAction(w, text)->isEnabled(), text);
+    }
+
+    // The Network and Security editors open modally on the window's own link: Refresh inside
+    // reaches the switch, and the dialog is gone once it closes.
+    void featureEditorsOpenOnTheWindowsLink_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("feature");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("refreshLine");
+        QTest::newRow("VLAN editor") << "&VLAN Editor..." << int(Feature::VlanEditor)
+                                     << "VLAN Editor" << QByteArray("show vlan brief\n");
+        QTest::newRow("spanning tree") << "&Spanning Tree..." << int(Feature::SpanningTree)
+                                       << "Spanning Tree Protocol Status"
+                                       << QByteArray("show spanning-tree\n");
+        QTest::newRow("syslog viewer") << "S&yslog Viewer..." << int(Feature::SyslogViewer)
+                                       << "Syslog Viewer" << QByteArray("show logging\n");
+        QTest::newRow("ACL editor") << "&ACL Editor..." << int(Feature::AclEditor) << "ACL Editor"
+                                    << QByteArray("show ip access-lists\n");
+        QTest::newRow("port security") << "&Port Security..." << int(Feature::PortSecurity)
+                                       << "Port Security Dashboard"
+                                       << QByteArray("show port-security\n");
+        QTest::newRow("802.1X") << "&802.1X Status..." << int(Feature::Dot1xStatus)
+                                << "802.1X Authentication Status"
+                                << QByteArray("show dot1x all\n");
+    }
+
+    void featureEditorsOpenOnTheWindowsLink()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, feature);
+        QFETCH(QString, title);
+        QFETCH(QByteArray, refreshLine);
+        QVERIFY(isFeatureBuilt(static_cast<Feature>(feature)));
+
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        kestrune::testkit::ScriptedSwitch sw;
+        kestrune::testkit::ScriptedSwitch::Options o;
+        o.scenario = QStringLiteral("privileged");
+        QVERIFY2(sw.start(pty.firstPath(), o), qPrintable(sw.errorString()));
+        MainWindow w;
+        w.show();
+        auto *serial = w.findChild<SerialManager *>();
+        serial->setPortName(pty.secondPath());
+        QVERIFY(serial->connect());
+
+        QAction *open = findAction(w, action);
+        QVERIFY(open);
+        QVERIFY(open->isEnabled());
+        QString seenTitle;
+        QWidget *seenParent = nullptr;
+        onNextModal([&](QWidget *modal) {
+            seenTitle = modal->windowTitle();
+            seenParent = modal->parentWidget();
+            if (auto *refresh = modal->findChild<QPushButton *>(QStringLiteral("refreshButton")))
+                refresh->click();
+        });
+        open->trigger();
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenParent, &w);
+        QVERIFY(sw.waitForReceived(refreshLine));
+        for (QDialog *d : w.findChildren<QDialog *>())
+            QVERIFY(d->windowTitle() != title);
+        serial->disconnect();
     }
 
     void shortcutsReachTheirSlots_data()

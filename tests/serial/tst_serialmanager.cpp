@@ -69,6 +69,8 @@ private slots:
     void everyByteValueBothWays();
     void farEndKilledGivesOneLoss_data();
     void farEndKilledGivesOneLoss();
+    void writeToAGoneDeviceIsRefused_data();
+    void writeToAGoneDeviceIsRefused();
     void portHeldByAnotherManager();
     void missingDeviceFailsToOpen();
     void breakOnOpenPty();
@@ -341,6 +343,47 @@ void TestSerialManager::farEndKilledGivesOneLoss()
     QVERIFY(!m.isConnected());
     QCOMPARE(m.lastError(), QStringLiteral("Device disconnected"));
     QVERIFY2(rawErrors.count() <= 5, qPrintable(QString::number(rawErrors.count())));
+    QCOMPARE(m.write(QByteArray("x")), qint64(-1));
+    QCOMPARE(m.lastError(), QStringLiteral("Port not open"));
+}
+
+void TestSerialManager::writeToAGoneDeviceIsRefused_data()
+{
+    QTest::addColumn<bool>("farEndOpen");
+    QTest::newRow("far end never opened") << false;
+    QTest::newRow("far end held by the console") << true;
+}
+
+// A write into a hung-up pty would still return its byte count; it is refused at once, and
+// the loss it finds goes the one way every loss goes: one disconnect, one error.
+void TestSerialManager::writeToAGoneDeviceIsRefused()
+{
+    QFETCH(bool, farEndOpen);
+    PtyPair pty;
+    QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+    ScriptedSwitch far;
+    if (farEndOpen) {
+        ScriptedSwitch::Options o;
+        o.echo = true;
+        QVERIFY2(far.start(pty.firstPath(), o), qPrintable(far.errorString()));
+    }
+    SerialManager m;
+    SignalLog log(&m);
+    m.setPortName(pty.secondPath());
+    QVERIFY(m.connect());
+    QCOMPARE(m.write(QStringLiteral("show version\n")), qint64(13));
+
+    pty.kill();   // no event-loop turn until the writes below have run
+    QCOMPARE(m.write(QStringLiteral("configure terminal\n")), qint64(-1));
+    QCOMPARE(m.lastError(), QStringLiteral("Device disconnected"));
+    QCOMPARE(m.write(QByteArray("end\n")), qint64(-1));   // the loss is pending: still refused
+    QCOMPARE(m.lastError(), QStringLiteral("Device disconnected"));
+    QCOMPARE(log.events, QStringList({ "connected" }));
+
+    QTRY_COMPARE(log.events.size(), 3);
+    QTest::qWait(200);
+    QCOMPARE(log.events, QStringList({ "connected", "disconnected", "error:Device disconnected" }));
+    QVERIFY(!m.isConnected());
     QCOMPARE(m.write(QByteArray("x")), qint64(-1));
     QCOMPARE(m.lastError(), QStringLiteral("Port not open"));
 }

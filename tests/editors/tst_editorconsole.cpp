@@ -1,0 +1,261 @@
+// The VLAN and spanning-tree dialogs on a live link: the scripted console at "Switch#" on a
+// pty receives each action's lines byte for byte and stays in step; a link that dies under
+// a burst gives "Write failed" and then the offline branch.
+
+#include "ptypair.h"
+#include "scriptedprompter.h"
+#include "testmain.h"
+
+#include "console/serialmanager.h"
+#include "editors/spanningtreedialog.h"
+#include "editors/vlanconfig.h"
+#include "editors/vlaneditordialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+using kestrune::testkit::PtyPair;
+using kestrune::testkit::ScriptedSwitch;
+
+namespace {
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+void click(QWidget &w, const char *button)
+{
+    child<QPushButton>(w, button)->click();
+}
+
+QString status(QWidget &w)
+{
+    return child<QLabel>(w, "statusLabel")->text();
+}
+
+QByteArray asSent(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toUtf8() + '\n';
+    return out;
+}
+
+// The scripted switch at its privileged prompt, and the link to it.
+struct Console
+{
+    PtyPair pty;
+    ScriptedSwitch sw;
+    SerialManager link;
+
+    bool open()
+    {
+        ScriptedSwitch::Options o;
+        o.scenario = QStringLiteral("privileged");
+        if (!pty.start() || !sw.start(pty.firstPath(), o)) {
+            qWarning() << pty.errorString() << sw.errorString();
+            return false;
+        }
+        link.setPortName(pty.secondPath());
+        return link.connect();
+    }
+};
+
+const QStringList kTrunkLines = {
+    "configure terminal", "interface Te1/1", " switchport mode trunk",
+    " switchport trunk encapsulation dot1q", " switchport trunk allowed vlan 1-100",
+    " switchport trunk native vlan 99", " no shutdown", "end",
+};
+const QStringList kStpPortLines = {
+    "configure terminal", "interface Te1/2", " spanning-tree port-priority 128",
+    " spanning-tree cost 4", " no spanning-tree portfast", " no spanning-tree bpduguard enable",
+    " no spanning-tree bpdufilter enable", " spanning-tree guard none", "end",
+};
+
+} // namespace
+
+class TestEditorConsole : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void burstsLandOnTheConsole();
+    void eachActionWrites_data();
+    void eachActionWrites();
+    void linkDyingUnderABurst();
+};
+
+void TestEditorConsole::burstsLandOnTheConsole()
+{
+    ScriptedPrompter prompter;
+    Console c;
+    QVERIFY(c.open());
+    VlanEditorDialog vlan(&c.link);
+    SpanningTreeDialog stp(&c.link);
+
+    prompter.answer(QMessageBox::Yes);
+    click(vlan, "applyButton");
+    QCOMPARE(status(vlan), QStringLiteral("Configuration applied"));
+
+    child<QComboBox>(vlan, "trunkPortCombo")->setCurrentText(QStringLiteral("Te1/1"));
+    child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral(" 1-100 "));
+    child<QSpinBox>(vlan, "nativeVlanSpin")->setValue(99);
+    click(vlan, "applyTrunkButton");
+    QCOMPARE(status(vlan), QStringLiteral("Configured trunk on Te1/1"));
+
+    child<QComboBox>(stp, "portCombo")->setCurrentText(QStringLiteral("Te1/2"));
+    click(stp, "applyPortButton");
+    QCOMPARE(status(stp), QStringLiteral("Applied STP settings to Te1/2"));
+
+    const QStringList vlanLines = generateVlanConfig(exampleVlans()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(vlanLines.size(), 61);
+    const QByteArray expected = asSent(vlanLines) + asSent(kTrunkLines) + asSent(kStpPortLines);
+    QVERIFY(c.sw.waitForReceived(expected));
+    QCOMPARE(c.sw.received(), expected);
+
+    // Every line ran as one command: one prompt each, the last output a prompt, no error.
+    static const QRegularExpression prompt(QStringLiteral("Switch(\\(config[a-z-]*\\))?#"));
+    const int lines = int(vlanLines.size() + kTrunkLines.size() + kStpPortLines.size());
+    QTRY_COMPARE(QString::fromUtf8(c.sw.sent()).count(prompt), lines);
+    QTest::qWait(100);
+    const QByteArray sent = c.sw.sent();
+    QCOMPARE(QString::fromUtf8(sent).count(prompt), lines);
+    QVERIFY(sent.endsWith("end\r\nSwitch#"));
+    for (const char *error : { "% Invalid input", "% Incomplete", "% Ambiguous", "% Unknown" })
+        QVERIFY2(!sent.contains(error), error);
+    QCOMPARE(prompter.calls().size(), 1);
+}
+
+void TestEditorConsole::eachActionWrites_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("statusText");
+    QTest::newRow("VLAN Refresh") << "vlan refresh"
+                                  << QStringList{ "show vlan brief", "show interfaces trunk" }
+                                  << "Fetching VLAN configuration...";
+    QTest::newRow("VLAN Apply answered No") << "vlan apply no" << QStringList()
+                                            << "Configure VLANs and port assignments";
+    QTest::newRow("Access on Gi1/3: five writes")
+        << "trunk access"
+        << QStringList{ "configure terminal", "interface Gi1/3", " switchport mode access",
+                        " no shutdown", "end" }
+        << "Configured trunk on Gi1/3";
+    QTest::newRow("trunk with an empty field")
+        << "trunk empty"
+        << QStringList{ "configure terminal", "interface Gi1/3", " switchport mode trunk",
+                        " switchport trunk encapsulation dot1q", " switchport trunk allowed vlan ",
+                        " switchport trunk native vlan 1", " no shutdown", "end" }
+        << "Configured trunk on Gi1/3";
+    QTest::newRow("trunk field with a carriage return") << "trunk cr" << QStringList()
+                                                        << "Configure VLANs and port assignments";
+    QTest::newRow("STP Refresh") << "stp refresh"
+                                 << QStringList{ "show spanning-tree", "show spanning-tree summary" }
+                                 << "Fetching STP status...";
+    QTest::newRow("Set Root Primary on VLAN 10")
+        << "root primary"
+        << QStringList{ "configure terminal", "spanning-tree vlan 10 root primary", "end" }
+        << "Set as root primary for VLAN 10";
+    QTest::newRow("Set Root Secondary on VLAN 1")
+        << "root secondary"
+        << QStringList{ "configure terminal", "spanning-tree vlan 1 root secondary", "end" }
+        << "Set as root secondary for VLAN 1";
+    QTest::newRow("Apply Global Settings: no \"!\" line")
+        << "stp global"
+        << QStringList{ "configure terminal", "spanning-tree mode rapid-pvst",
+                        "spanning-tree etherchannel guard misconfig", "end" }
+        << "Applied global STP settings";
+}
+
+void TestEditorConsole::eachActionWrites()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, statusText);
+    ScriptedPrompter prompter;
+    Console c;
+    QVERIFY(c.open());
+    VlanEditorDialog vlan(&c.link);
+    SpanningTreeDialog stp(&c.link);
+    QWidget *dialog = action.startsWith(QLatin1String("vlan")) || action.startsWith(QLatin1String("trunk"))
+        ? static_cast<QWidget *>(&vlan) : &stp;
+
+    if (action == QLatin1String("vlan refresh")) {
+        click(vlan, "refreshButton");
+    } else if (action == QLatin1String("vlan apply no")) {
+        prompter.answer(QMessageBox::No);
+        click(vlan, "applyButton");
+    } else if (action.startsWith(QLatin1String("trunk"))) {
+        if (action == QLatin1String("trunk access"))
+            child<QComboBox>(vlan, "trunkModeCombo")->setCurrentText(QStringLiteral("Access"));
+        if (action == QLatin1String("trunk empty"))
+            child<QLineEdit>(vlan, "allowedVlansEdit")->clear();
+        if (action == QLatin1String("trunk cr"))
+            child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral("1-10\rno vlan 10"));
+        click(vlan, "applyTrunkButton");
+    } else if (action == QLatin1String("stp refresh")) {
+        click(stp, "refreshButton");
+    } else if (action == QLatin1String("root primary")) {
+        child<QTableWidget>(stp, "instanceTable")->setCurrentCell(1, 0);
+        prompter.answer(QMessageBox::Yes);
+        click(stp, "rootPrimaryButton");
+    } else if (action == QLatin1String("root secondary")) {
+        click(stp, "rootSecondaryButton");
+    } else if (action == QLatin1String("stp global")) {
+        click(stp, "applyGlobalButton");
+    }
+    QCOMPARE(status(*dialog), statusText);
+
+    const QByteArray expected = asSent(lines);
+    if (!expected.isEmpty())
+        QVERIFY(c.sw.waitForReceived(expected));
+    // A marker written after the action shows that nothing else came before it.
+    c.link.write(QByteArray("!mark\n"));
+    QVERIFY(c.sw.waitForReceived("!mark\n"));
+    QCOMPARE(c.sw.received(), expected + "!mark\n");
+}
+
+void TestEditorConsole::linkDyingUnderABurst()
+{
+    ScriptedPrompter prompter;
+    Console c;
+    QVERIFY(c.open());
+    VlanEditorDialog vlan(&c.link);
+    SpanningTreeDialog stp(&c.link);
+
+    // The far end goes before the event loop has run once: the first write finds it.
+    c.pty.kill();
+    prompter.answer(QMessageBox::Yes);
+    click(vlan, "applyButton");
+    QCOMPARE(status(vlan), QStringLiteral("Write failed: Device disconnected"));
+    click(stp, "applyPortButton");   // the loss is pending: refused the same way
+    QCOMPARE(status(stp), QStringLiteral("Write failed: Device disconnected"));
+    QCOMPARE(prompter.calls().size(), 1);
+
+    QTRY_VERIFY(!c.link.isConnected());
+    QCOMPARE(c.link.lastError(), QStringLiteral("Device disconnected"));
+
+    // With the port closed Apply takes the offline branch.
+    prompter.answer(QMessageBox::Yes);
+    click(vlan, "applyButton");
+    QCOMPARE(prompter.calls().size(), 3);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Configuration"));
+    QCOMPARE(prompter.lastCall().text,
+             QStringLiteral("Commands that would be sent:\n\n") + generateVlanConfig(exampleVlans()));
+    QCOMPARE(status(vlan), QStringLiteral("Write failed: Device disconnected"));
+}
+
+KESTRUNE_TEST_MAIN(TestEditorConsole)
+#include "tst_editorconsole.moc"
