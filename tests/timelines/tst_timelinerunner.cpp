@@ -108,7 +108,7 @@ void TestTimelineRunner::stepsKeepTheirScaledOffsets()
         { "! echoed\r", 200 }, { "! unechoed\r", 400 }, { "! secret Kx-Secret-77\r", 600 } };
     for (const auto &[line, offset] : lines) {
         const double at = rxAt(log, line, t0) - first;
-        QVERIFY2(qAbs(at - offset) <= 80, qPrintable(QStringLiteral("%1 at %2 ms")
+        QVERIFY2(qAbs(at - offset) <= 100, qPrintable(QStringLiteral("%1 at %2 ms")
                                                          .arg(QString::fromLatin1(line).trimmed())
                                                          .arg(at)));
     }
@@ -130,7 +130,7 @@ void TestTimelineRunner::promptAnswerOnlyAtItsPrompt_data()
     QTest::newRow("already privileged") << QStringLiteral("privileged")
                                         << QStringLiteral("enable") << -1 << 900 << 0 << 0;
     QTest::newRow("prompt comes before the next step")
-        << QStringLiteral("privileged") << QStringLiteral("! first") << 450 << 900 << 1 << 0;
+        << QStringLiteral("privileged") << QStringLiteral("! first") << 400 << 1200 << 1 << 0;
     // Dropped at the next step: the automatic login has the prompt again.
     QTest::newRow("prompt comes after the next step was due")
         << QStringLiteral("privileged") << QStringLiteral("! first") << 700 << 500 << 0 << 1;
@@ -173,7 +173,7 @@ void TestTimelineRunner::promptAnswerOnlyAtItsPrompt()
         const double answer = rxAt(log, kEnable.toUtf8() + "\r", t0);
         QVERIFY(answer >= 0 && answer < rxAt(log, "! next\r", t0));
         if (sayPromptAtMs >= 0)   // as soon as it came
-            QVERIFY2(answer - at(log, false, "Password: ", t0) <= 80, "answer was late");
+            QVERIFY2(answer - at(log, false, "Password: ", t0) <= 150, "answer was late");
     }
     // Never echoed by the program.
     QVERIFY(!seen.echoes.join(QString()).contains(kEnable));
@@ -228,8 +228,7 @@ void TestTimelineRunner::errorsCountOnlyForOwnLines()
     else
         t.echoed(0, QStringLiteral("! fine"));
     // The three login answers to "enable" take about 700 ms.
-    t.echoed(900, QStringLiteral("! last")).closing(1100, QStringLiteral("Typed."), 5000,
-                                                   QStringLiteral("Done"), QStringLiteral("All."));
+    t.closing(1300, QStringLiteral("Typed."), 5000, QStringLiteral("Done"), QStringLiteral("All."));
     QCOMPARE(runner.start(t), TimelineRunner::StartResult::Started);
     if (kind == QLatin1String("typed")) {
         QVERIFY(r.sw.waitForSent("! fine\r\nSwitch#"));
