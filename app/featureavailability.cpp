@@ -20,7 +20,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::PortSecurity,
     Feature::Dot1xStatus,
     Feature::AclEditor,
-    Feature::SnmpConfig,
     Feature::SyslogViewer,
     Feature::SnakeTestVlans,
     Feature::WebUi,

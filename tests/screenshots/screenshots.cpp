@@ -9,6 +9,7 @@
 #include "common/provisioningsettingsdialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
+#include <QListWidget>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
@@ -147,6 +149,22 @@ const Page pages[] = {
       } },
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-config", [](MainWindow &w) -> QWidget * {
+          return new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-mib-reference", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+          auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
+          auto *list = dialog->findChild<QListWidget *>(QStringLiteral("mibList"));
+          const QList<QListWidgetItem *> items =
+              list ? list->findItems(QStringLiteral("CISCO-PROCESS-MIB"), Qt::MatchExactly)
+                   : QList<QListWidgetItem *>();
+          if (!tabs || items.isEmpty())
+              return nullptr;
+          tabs->setCurrentIndex(tabs->indexOf(tabs->findChild<QWidget *>(QStringLiteral("mibPage"))));
+          list->setCurrentItem(items.first());
+          return dialog;
       } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
