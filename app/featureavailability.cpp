@@ -9,18 +9,8 @@ namespace {
 
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
-    Feature::SnmpMonitor,
-    Feature::Netconf,
-    Feature::BandwidthTest,
+    Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::ScheduledBackup,
-    Feature::ConfigDiff,
-    Feature::ConfigTemplates,
-    Feature::FirmwareUpdate,
-    Feature::PortSecurity,
-    Feature::Dot1xStatus,
-    Feature::AclEditor,
-    Feature::SyslogViewer,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,

@@ -6,7 +6,7 @@
 
 enum class Feature {
     SnmpMonitor,
-    Netconf,
+    NetconfViews,
     BandwidthTest,
     BackupRunningConfig,
     ScheduledBackup,

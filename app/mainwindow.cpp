@@ -7,8 +7,10 @@
 #include "common/provisioningsettings.h"
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
+#include "console/historykeys.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "console/timedsteps.h"
 #include "console/welcometab.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
@@ -71,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     queueTimer = new QTimer(this);
     queueTimer->setObjectName(QStringLiteral("queueTimer"));
+    timedSteps = new TimedSteps(this);
 
     ui->setupUi(this);
 
@@ -104,9 +107,16 @@ MainWindow::~MainWindow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     credentialsTab->saveSettings();
+    // Saved here so that the store's bounded wait below covers it; the tab's own save when
+    // it is destroyed then finds nothing new to write.
+    auto *snmpTab = findChild<SnmpMonitorTab *>();
+    if (snmpTab)
+        snmpTab->saveSettings();
     // The program may end right after this: give the password store a bounded moment.
     credentialsTab->waitForSave();
     provisioningSettings->waitUntilIdle(CredentialsTab::kCloseWaitMs);
+    if (snmpTab)
+        snmpTab->waitForSave(CredentialsTab::kCloseWaitMs);
     QMainWindow::closeEvent(event);
 }
 
@@ -129,8 +139,13 @@ void MainWindow::setupUi()
     connectionRow->addSpacing(20);
     connectButton =
         makeButton(QStringLiteral("Connect"), "network-connect", "connectButton", central);
+    // A border of its own makes the style sheet draw the whole button, so its colours,
+    // the disabled grey included, are the ones that show (not the platform's shading).
     connectButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #4CAF50; color: white; padding: 5px 15px; }"));
+        "QPushButton { background-color: #4CAF50; color: white; padding: 5px 15px; "
+        "border: 1px solid #3D8B40; border-radius: 3px; }"
+        "QPushButton:pressed { background-color: #3D8B40; }"
+        "QPushButton:disabled { background-color: #555; color: #888; border-color: #555; }"));
     connectionRow->addWidget(connectButton);
     disconnectButton = makeButton(QStringLiteral("Disconnect"), "network-disconnect",
                                   "disconnectButton", central);
@@ -141,8 +156,10 @@ void MainWindow::setupUi()
         "Send serial break signal (Ctrl+Shift+B)\n"
         "Interrupts hung sessions and aborts command queues"));
     breakButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #E67E22; color: white; padding: 5px 10px; }"
-        "QPushButton:disabled { background-color: #555; color: #888; }"));
+        "QPushButton { background-color: #E67E22; color: white; padding: 5px 10px; "
+        "border: 1px solid #B9651B; border-radius: 3px; }"
+        "QPushButton:pressed { background-color: #B9651B; }"
+        "QPushButton:disabled { background-color: #555; color: #888; border-color: #555; }"));
     breakButton->setEnabled(false);
     connectionRow->addWidget(breakButton);
     settingsButton = makeButton(QStringLiteral("Settings..."), "preferences-system",
@@ -180,7 +197,6 @@ void MainWindow::setupUi()
     auto *snmpTab = new SnmpMonitorTab(this);
     setFeature(snmpTab, Feature::SnmpMonitor);
     auto *netconfTab = new NetconfTab(this);
-    setFeature(netconfTab, Feature::Netconf);
     auto *iperfTab = new IperfTab(this);
     setFeature(iperfTab, Feature::BandwidthTest);
 
@@ -205,6 +221,8 @@ void MainWindow::setupUi()
     auto *quickGroup = new QGroupBox(QStringLiteral("Quick Commands"), splitter);
     quickGroup->setObjectName(QStringLiteral("quickCommandsGroup"));
     quickGroup->setMaximumWidth(200);
+    // As wide as it may be: its labels are fitted to it, and must not make it narrower.
+    quickGroup->setMinimumWidth(200);
     quickCommandsLayout = new QVBoxLayout(quickGroup);
 
     splitter->addWidget(tabWidget);
@@ -254,6 +272,7 @@ void MainWindow::setupConnections()
     connect(clearButton, &QPushButton::clicked, this, &MainWindow::onClearTerminal);
     connect(commandInput, &QLineEdit::textEdited, commandHistory, &CommandHistory::resetIndex,
             Qt::DirectConnection);
+    new HistoryKeys(commandInput, commandHistory);
     connect(credentialsTab, &CredentialsTab::loginRequested, this,
             &MainWindow::onLoginRequested);
     connect(credentialsTab, &CredentialsTab::enableRequested, this,
@@ -346,6 +365,8 @@ void MainWindow::onDisconnectClicked()
 void MainWindow::onClearTerminal()
 {
     terminal->clear();
+    // The colour state of received text lives where the engine renders it.
+    sessionEngine->resetDisplayAttributes();
 }
 
 void MainWindow::onViewTerminal()

@@ -35,6 +35,7 @@ class QVBoxLayout;
 class SerialManager;
 class SwitchPanelWidget;
 class TerminalWidget;
+class TimedSteps;
 
 namespace Ui {
 class MainWindow;
@@ -218,6 +219,8 @@ private:
     // The engine keeps the session's state: response buffer, login flags, command queue.
     SessionEngine *sessionEngine = nullptr;
     QTimer *queueTimer = nullptr;
+    // The window's timed writes (the refresh lines, workflow steps); all dropped on disconnect.
+    TimedSteps *timedSteps = nullptr;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

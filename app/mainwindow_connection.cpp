@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "console/timedsteps.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -169,6 +170,11 @@ void MainWindow::onSerialConnected()
 
 void MainWindow::onSerialDisconnected()
 {
+    // Timed lines still to come (a refresh, a workflow) would each meet a closed port.
+    timedSteps->cancelAll();
+    // Held-back text belongs to the session: into the terminal and the recording before the
+    // recording ends.
+    sessionEngine->flushHeldBack();
     if (recording)
         stopSessionRecording();
     // Login flags, "terminal length 0", the queue, the buffers: all of the connection.

@@ -6,9 +6,18 @@
 #include "common/prompter.h"
 #include "common/provisioningsettings.h"
 #include "editors/snmpconfigdialog.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
+#include "fittedlabels.h"
 #include "featureavailability.h"
+
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -106,6 +115,10 @@ void MainWindow::setupQuickCommands()
     connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
 
     quickCommandsLayout->addStretch();
+    new FittedLabels(quickCommandsLayout->parentWidget(),
+                     quickCommandButtons
+                         + QList<QPushButton *>{ setCredentialsButton, managementIpButton,
+                                                 applyOemButton, factoryResetButton, webUiButton });
 }
 
 void MainWindow::setupMenuBar()
@@ -257,15 +270,23 @@ void MainWindow::setupCommandCompleter()
     commandInput->setCompleter(commandCompleter);
 }
 
-// The editor and configuration dialogs open from here once they are part of the program;
-// until then their menu entries stay disabled.
-void MainWindow::onConfigDiff() {}
-void MainWindow::onConfigTemplates() {}
-void MainWindow::onFirmwareUpdate() {}
-void MainWindow::onPortSecurity() {}
-void MainWindow::onDot1xStatus() {}
-void MainWindow::onAclEditor() {}
-void MainWindow::onSyslogViewer() {}
+void MainWindow::onConfigDiff()
+{
+    ConfigDiffDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onConfigTemplates()
+{
+    ConfigTemplatesDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onFirmwareUpdate()
+{
+    FirmwareUpdateDialog dialog(serialManager, this);
+    dialog.exec();
+}
 
 // Each opening starts afresh from the example data; the result is of no interest.
 void MainWindow::onVlanEditor()
@@ -277,6 +298,30 @@ void MainWindow::onVlanEditor()
 void MainWindow::onSpanningTree()
 {
     SpanningTreeDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onPortSecurity()
+{
+    PortSecurityDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onDot1xStatus()
+{
+    Dot1xDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onAclEditor()
+{
+    AclEditorDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
+void MainWindow::onSyslogViewer()
+{
+    SyslogViewerDialog dialog(serialManager, this);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/serialmanager.h"
 #include "console/showparser.h"
+#include "console/timedsteps.h"
 #include "panel/switchpanelwidget.h"
 #include "snmp/snmpmonitortab.h"
 
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -55,6 +55,13 @@ void MainWindow::parseInterfaceStatus(const QString &text)
                 line.port,
                 ShowOutputParser::applyInterfaceStatus(switchPanel->portConfig(line.port), line));
     }
+    // The ports row of the information block counts what the table left connected.
+    QList<PortConfig> ports;
+    for (int p = 1; p <= kPanelPortCount; ++p)
+        ports.append(switchPanel->portConfig(p));
+    SwitchInfo info = switchPanel->switchInfo();
+    info.activePorts = connectedPortCount(ports);
+    switchPanel->setSwitchInfo(info);
 }
 
 void MainWindow::parseVersionOutput(const QString &text)
@@ -116,10 +123,10 @@ void MainWindow::onRefreshSwitchInfo()
         { 1500, "show environment all" },
         { 2000, "show banner motd" },
     };
-    // Precise: the lines keep their moments, so the answers come in this order.
+    // Held by the window: a disconnect drops the lines not sent yet.
     for (const auto &[ms, line] : later) {
         const QString command = QLatin1String(line);
-        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, command] { sendCommand(command); });
+        timedSteps->schedule(ms, [this, command] { sendCommand(command); });
     }
 }
 

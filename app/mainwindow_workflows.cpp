@@ -3,13 +3,20 @@
 
 #include "mainwindow.h"
 
+#include "configmgmt/configbackupdialog.h"
+
 void MainWindow::captureConfigData(const QString &text)
 {
     Q_UNUSED(text);
 }
 
 void MainWindow::onBackupConfig() {}
-void MainWindow::onScheduledBackup() {}
+void MainWindow::onScheduledBackup()
+{
+    ConfigBackupDialog dialog(serialManager, this);
+    dialog.exec();
+}
+
 void MainWindow::onPortDoubleClicked(int port)
 {
     Q_UNUSED(port);

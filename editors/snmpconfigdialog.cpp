@@ -1,6 +1,7 @@
 #include "snmpconfigdialog.h"
 
 #include "common/prompter.h"
+#include "editors/darkpane.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
@@ -314,10 +315,9 @@ void SnmpConfigDialog::setupUi()
     mibDetails = new QTextEdit;
     mibDetails->setObjectName(QStringLiteral("mibDetails"));
     mibDetails->setReadOnly(true);
-    // The dark pane needs a light text colour: the palette's own text is black.
     mibDetails->setStyleSheet(QStringLiteral(
-        "QTextEdit { background-color: #1e1e1e; font-family: monospace; font-size: 11px; "
-        "color: #d4d4d4; }"));
+        "QTextEdit { background-color: #1e1e1e; font-family: monospace; font-size: 11px; }"));
+    useLightTextOnDarkPane(mibDetails);
     mibDetailsLayout->addWidget(mibDetails);
     mibLayout->addWidget(mibDetailsGroup);
     tabs->addTab(mibPage, QStringLiteral("MIB Reference"));
@@ -330,8 +330,9 @@ void SnmpConfigDialog::setupUi()
     configPreview = new QTextEdit;
     configPreview->setObjectName(QStringLiteral("configPreview"));
     configPreview->setReadOnly(true);
-    configPreview->setStyleSheet(QStringLiteral(
-        "QTextEdit { background-color: #1e1e1e; font-family: monospace; color: #d4d4d4; }"));
+    configPreview->setStyleSheet(
+        QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
+    useLightTextOnDarkPane(configPreview);
     previewLayout->addWidget(configPreview);
     QPushButton *generate =
         styledButton(QStringLiteral("Generate Configuration"), "generateButton", kBlueButton);

@@ -66,15 +66,53 @@ QString formatXml(const QString &xml)
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(2);
     while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.hasError())
-            return xml;
-        if (reader.isCharacters() && reader.isWhitespace())
-            continue;
-        // The reader reports a document start also when the text has no declaration.
-        if (reader.isStartDocument() && reader.documentVersion().isEmpty())
-            continue;
-        writer.writeCurrentToken(reader);
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            // Reported also for a text without a declaration.
+            if (!reader.documentVersion().isEmpty())
+                writer.writeStartDocument(reader.documentVersion().toString(),
+                                          reader.isStandaloneDocument());
+            break;
+        case QXmlStreamReader::StartElement: {
+            // Written by qualified name: prefixes and namespace declarations stay as sent.
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
+                const QString attr = ns.prefix().isEmpty()
+                    ? QStringLiteral("xmlns")
+                    : QStringLiteral("xmlns:") + ns.prefix().toString();
+                writer.writeAttribute(attr, ns.namespaceUri().toString());
+            }
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace())
+                break;
+            if (reader.isCDATA())
+                writer.writeCDATA(reader.text().toString());
+            else
+                writer.writeCharacters(reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            writer.writeComment(reader.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                              reader.processingInstructionData().toString());
+            break;
+        case QXmlStreamReader::DTD:
+            writer.writeDTD(reader.text().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            writer.writeEntityReference(reader.name().toString());
+            break;
+        default:
+            break;
+        }
     }
     if (reader.hasError())
         return xml;

@@ -198,8 +198,11 @@ QString NetconfSession::send(const QString &body)
     return id;
 }
 
-void NetconfSession::onErrorOccurred(QProcess::ProcessError)
+void NetconfSession::onErrorOccurred(QProcess::ProcessError error)
 {
+    // A child ended on the owner's request "crashes" by its signal: that is no error.
+    if (m_ending && error == QProcess::Crashed)
+        return;
     const QString text = m_process ? m_process->errorString() : QStringLiteral("Unknown error");
     log(QStringLiteral("ERROR"), QStringLiteral("SSH process error: ") + text);
     setState(NetconfSessionState::Error);

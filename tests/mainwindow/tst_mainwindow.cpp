@@ -2,6 +2,7 @@
 // connection state on a real pty, the address kept equal between the SNMP and NETCONF
 // pages, the menus with their shortcuts, command completion, the guides and the About box.
 
+#include "app/buttonlabels.h"
 #include "app/featureavailability.h"
 #include "app/mainwindow.h"
 #include "bandwidth/iperftab.h"
@@ -37,6 +38,8 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFontMetrics>
+#include <QHash>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -181,7 +184,7 @@ private slots:
 
         QVERIFY(!tabs->isTabEnabled(2));
         QCOMPARE(tabs->isTabEnabled(3), isFeatureBuilt(Feature::SnmpMonitor));
-        QCOMPARE(tabs->isTabEnabled(4), isFeatureBuilt(Feature::Netconf));
+        QVERIFY(tabs->isTabEnabled(4));
         QCOMPARE(tabs->isTabEnabled(5), isFeatureBuilt(Feature::BandwidthTest));
         QVERIFY(tabs->isTabEnabled(6));
 
@@ -214,7 +217,8 @@ private slots:
         };
         QCOMPARE(quick.size(), lines.size());
         for (int i = 0; i < lines.size(); ++i) {
-            QCOMPARE(quick.at(i)->text(), lines.at(i));
+            // The label may be shortened to the button's width; the tooltip has it whole.
+            QCOMPARE(quick.at(i)->toolTip(), lines.at(i));
             QCOMPARE(quick.at(i)->property("command").toString(), lines.at(i));
             QVERIFY(!quick.at(i)->isEnabled());
         }
@@ -233,8 +237,12 @@ private slots:
         for (const auto &b : actionButtons) {
             auto *button = child<QPushButton>(w, b.name);
             QVERIFY2(button, b.name);
-            QCOMPARE(button->text(), QString::fromUtf8(b.label));
-            QCOMPARE(button->toolTip(), QString::fromUtf8(b.tip));
+            // A shortened label stands whole in front of the tooltip.
+            const QString label = QString::fromUtf8(b.label);
+            const QString tip = QString::fromUtf8(b.tip);
+            QVERIFY2(button->text() == label ? button->toolTip() == tip
+                                             : button->toolTip() == label + QLatin1Char('\n') + tip,
+                     b.name);
             if (button != child<QPushButton>(w, "webUiButton"))
                 QVERIFY2(!button->isEnabled(), b.name);
         }
@@ -246,6 +254,107 @@ private slots:
         QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(w.size(), QSize(1300, 800));
         QCOMPARE(w.minimumSize(), QSize(1100, 700));
+    }
+
+    // Buttons whose style sheet gives them a disabled grey show exactly that grey, and
+    // their own colour when enabled: the platform's shading must not take over.
+    void buttonColoursFollowTheirState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("enabledColour");
+        QTest::newRow("Connect") << "connectButton" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("Break") << "breakButton" << QColor(0xE6, 0x7E, 0x22);
+        QTest::newRow("Set Username/Password") << "setCredentialsButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Configure Management IP") << "managementIpButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Apply OEM Info") << "applyOemButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Factory Reset Switch") << "factoryResetButton" << QColor(0x92, 0x2B, 0x21);
+    }
+
+    void buttonColoursFollowTheirState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, enabledColour);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *button = w.findChild<QPushButton *>(name);
+        QVERIFY(button);
+        // Left of the label, clear of the border and its rounded corners.
+        auto colourAt = [button] {
+            return button->grab().toImage().pixelColor(4, button->height() / 2);
+        };
+        button->setEnabled(false);
+        QCOMPARE(colourAt(), QColor(0x55, 0x55, 0x55));
+        button->setEnabled(true);
+        QCOMPARE(colourAt(), enabledColour);
+    }
+
+    void distinctLabels_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("all fit") << QStringList{ "enable", "show version" }
+                                 << QStringList{ "enable", "show version" };
+        QTest::newRow("same start: cut in the middle")
+            << QStringList{ "show interfaces transceiver", "show interfaces transceiver detail",
+                            "show interfaces status" }
+            << QStringList{ "show i~eiver", "show i~etail", "show i~tatus" };
+        QTest::newRow("one text twice keeps one label")
+            << QStringList{ "show interfaces status", "show interfaces status" }
+            << QStringList{ "show interf~", "show interf~" };
+    }
+
+    // With room for 12 characters and "~" for the ellipsis.
+    void distinctLabels()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, labels);
+        const QStringList out = distinctElided(texts, [&](int i, Qt::TextElideMode mode) {
+            const QString &t = texts.at(i);
+            if (t.size() <= 12)
+                return t;
+            if (mode == Qt::ElideRight)
+                return t.left(11) + u'~';
+            if (mode == Qt::ElideMiddle)
+                return t.left(6) + u'~' + t.right(5);
+            return u'~' + t.right(11);
+        });
+        QCOMPARE(out, labels);
+    }
+
+    // The Quick Commands labels fit their buttons and never read the same.
+    void quickCommandLabelsFitAndDiffer()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *group = child<QWidget>(w, "quickCommandsGroup");
+        const QHash<QString, QString> actionLabels = {
+            { "setCredentialsButton", "Set Username/Password" },
+            { "managementIpButton", "Configure Management IP" },
+            { "applyOemButton", "Apply OEM Info" },
+            { "factoryResetButton", "Factory Reset Switch" },
+        };
+        QStringList labels;
+        int shortened = 0;
+        for (QPushButton *b : group->findChildren<QPushButton *>()) {
+            if (b->isHidden())
+                continue;
+            const QString full = b->property("command").isValid()
+                ? b->property("command").toString() : actionLabels.value(b->objectName());
+            QVERIFY2(!full.isEmpty(), qPrintable(b->objectName()));
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 10,
+                     qPrintable(b->text()));
+            QVERIFY2(!labels.contains(b->text()), qPrintable(b->text()));
+            labels << b->text();
+            if (b->text() != full) {
+                ++shortened;
+                QVERIFY2(b->toolTip().startsWith(full), qPrintable(b->toolTip()));
+                QVERIFY(b->text().contains(QChar(0x2026)));
+            }
+        }
+        QCOMPARE(labels.size(), 22);
+        QVERIFY(shortened >= 2);   // the two transceiver lines at least
     }
 
     void welcomePage()
@@ -592,9 +701,9 @@ private slots:
             QVERIFY2(findAction(w, text)->isEnabled(), text);
     }
 
-    // The Network editors open modally on the window's own link: Refresh inside reaches the
-    // switch, and the dialog is gone once it closes.
-    void networkEditorsOpenOnTheWindowsLink_data()
+    // The Network and Security editors open modally on the window's own link: Refresh inside
+    // reaches the switch, and the dialog is gone once it closes.
+    void featureEditorsOpenOnTheWindowsLink_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("feature");
@@ -605,9 +714,19 @@ private slots:
         QTest::newRow("spanning tree") << "&Spanning Tree..." << int(Feature::SpanningTree)
                                        << "Spanning Tree Protocol Status"
                                        << QByteArray("show spanning-tree\n");
+        QTest::newRow("syslog viewer") << "S&yslog Viewer..." << int(Feature::SyslogViewer)
+                                       << "Syslog Viewer" << QByteArray("show logging\n");
+        QTest::newRow("ACL editor") << "&ACL Editor..." << int(Feature::AclEditor) << "ACL Editor"
+                                    << QByteArray("show ip access-lists\n");
+        QTest::newRow("port security") << "&Port Security..." << int(Feature::PortSecurity)
+                                       << "Port Security Dashboard"
+                                       << QByteArray("show port-security\n");
+        QTest::newRow("802.1X") << "&802.1X Status..." << int(Feature::Dot1xStatus)
+                                << "802.1X Authentication Status"
+                                << QByteArray("show dot1x all\n");
     }
 
-    void networkEditorsOpenOnTheWindowsLink()
+    void featureEditorsOpenOnTheWindowsLink()
     {
         QFETCH(QString, action);
         QFETCH(int, feature);

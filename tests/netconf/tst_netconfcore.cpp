@@ -587,7 +587,10 @@ void TestNetconfCore::contentKind()
 void TestNetconfCore::formatXmlIndents()
 {
     QCOMPARE(formatXml(QStringLiteral("<a><b>t</b><c/></a>")),
-             QStringLiteral("<a>\n  <b>t</b>\n  <c/>\n</a>\n"));
+             QStringLiteral("<a>\n  <b>t</b>\n  <c/>\n</a>"));
+    // Prefixes, default namespaces and escapes come back as they were.
+    QCOMPARE(formatXml(QStringLiteral("<nc:a xmlns:nc=\"u:x\" m=\"1\"><b xmlns=\"u:y\">&lt;&amp;</b></nc:a>")),
+             QStringLiteral("<nc:a xmlns:nc=\"u:x\" m=\"1\">\n  <b xmlns=\"u:y\">&lt;&amp;</b>\n</nc:a>"));
     const QString withDecl = formatXml(QStringLiteral("<?xml version=\"1.0\"?><a> <b/> </a>"));
     QVERIFY2(withDecl.startsWith(QLatin1String("<?xml")), qPrintable(withDecl));
     QVERIFY(withDecl.contains(QLatin1String("<a>\n  <b/>\n</a>")));

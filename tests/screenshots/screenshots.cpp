@@ -5,28 +5,49 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "bandwidth/iperftab.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
+#include "configmgmt/configbackupdialog.h"
+#include "configmgmt/configdiffdialog.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "editors/acleditordialog.h"
+#include "editors/dot1xdialog.h"
+#include "editors/portsecuritydialog.h"
 #include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
+#include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
+#include "iperfpeer.h"
+#include "monitorkit.h"
 #include "ptypair.h"
 #include "samplepanel.h"
+#include "snmpdpeer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -109,6 +130,136 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     };
 }
 
+// The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
+// poll cycles. The peer is stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::SnmpdPeer> snmpPeer;
+
+SnmpMonitorTab *monitoredSnmp(MainWindow &w)
+{
+    auto *snmp = w.findChild<SnmpMonitorTab *>();
+    if (!snmp)
+        return nullptr;
+    if (snmpPeer)
+        return snmp;
+    auto peer = std::make_unique<kestrune::testkit::SnmpdPeer>();
+    if (!peer->start())
+        return nullptr;
+    snmp->setHost(kestrune::testkit::SnmpdPeer::host());
+    snmp->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    auto *start = snmp->findChild<QPushButton *>(QStringLiteral("connectButton"));
+    if (!QTest::qWaitFor([&] { return start->isEnabled(); }, 5000))
+        return nullptr;
+    snmp->startMonitoring();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        if (cycle > 0) {
+            QTest::qWait(1000);   // a second apart, so the rates and charts move
+            snmp->refreshNow();
+        }
+        if (!monitorkit::waitUntilIdle(*snmp))
+            return nullptr;
+    }
+    snmpPeer = std::move(peer);
+    return snmp;
+}
+
+// The SNMP tab's sub-page with this index, monitoring.
+std::function<QWidget *(MainWindow &)> snmpPage(int index)
+{
+    return [index](MainWindow &w) -> QWidget * {
+        SnmpMonitorTab *snmp = monitoredSnmp(w);
+        if (!snmp || !tab("SNMP")(w))
+            return nullptr;
+        snmp->findChild<QTabWidget *>(QStringLiteral("snmpSubTabs"))->setCurrentIndex(index);
+        return &w;
+    };
+}
+
+// An iperf3 server for the bandwidth page, stopped by its pid before the program ends.
+std::unique_ptr<kestrune::testkit::IperfPeer> iperfPeer;
+
+// The Bandwidth Test tab after a 2-second test against that server; null when it fails.
+QWidget *bandwidthResult(MainWindow &w)
+{
+    iperfPeer = std::make_unique<kestrune::testkit::IperfPeer>();
+    auto *page = w.findChild<IperfTab *>();
+    if (!page || !iperfPeer->start() || !tab("Bandwidth Test")(w))
+        return nullptr;
+    page->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(iperfPeer->host());
+    page->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(iperfPeer->port());
+    page->findChild<QSpinBox *>(QStringLiteral("durationSpin"))->setValue(2);
+    auto *status = page->findChild<QLabel *>(QStringLiteral("statusLabel"));
+    auto *start = page->findChild<QPushButton *>(QStringLiteral("startButton"));
+    start->click();
+    QDeadlineTimer deadline(20000);
+    while (!(status->text() == QLatin1String("Completed") && start->isEnabled())) {
+        if (deadline.hasExpired() || status->text() == QLatin1String("Error"))
+            return nullptr;
+        QTest::qWait(50);
+    }
+    return &w;
+}
+
+// Clicks the dialog's button of that object name; false when there is none.
+bool clickChild(QWidget *dialog, const char *name)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QLatin1String(name));
+    if (button)
+        button->click();
+    return button;
+}
+
+// The backup window on a temporary folder that holds two backups.
+QWidget *backupPage(MainWindow &w)
+{
+    static QTemporaryDir folder;
+    const char *const names[] = { "Drovane-Switch_config_20240115_143005.txt",
+                                  "Drovane-Switch_config_20240116_090000.txt" };
+    for (const char *name : names) {
+        QFile f(folder.filePath(QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly))
+            return nullptr;
+        f.write("! Drovane Configuration Backup\n");
+        f.close();
+        QTest::qWait(20);   // distinct modification times, newest last
+    }
+    QSettings().setValue(QStringLiteral("ConfigBackup/backupFolder"), folder.path());
+    return new ConfigBackupDialog(w.findChild<SerialManager *>(), &w);
+}
+
+// The diff window's Unified Diff tab after a Fetch against the scripted console.
+QWidget *diffPage(MainWindow &w)
+{
+    if (!connectedConsole(w))
+        return nullptr;
+    auto *dialog = new ConfigDiffDialog(w.findChild<SerialManager *>(), &w);
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    if (!clickChild(dialog, "fetchButton") || !tabs) {
+        delete dialog;
+        return nullptr;
+    }
+    tabs->setCurrentIndex(1);
+    return dialog;
+}
+
+QWidget *templatesPage(MainWindow &w)
+{
+    auto *dialog = new ConfigTemplatesDialog(w.findChild<SerialManager *>(), &w);
+    if (auto *list = dialog->findChild<QListWidget *>())
+        list->setCurrentRow(0);
+    return dialog;
+}
+
+// Offline, so Check Version shows its example values.
+QWidget *firmwarePage(MainWindow &w)
+{
+    auto *dialog = new FirmwareUpdateDialog(nullptr, &w);
+    if (!clickChild(dialog, "checkVersionButton")) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
 struct Page
 {
     const char *name;
@@ -176,9 +327,48 @@ const Page pages[] = {
           const QList<QDialog *> viewers = w.findChildren<QDialog *>(QStringLiteral("helpViewer"));
           return viewers.isEmpty() ? nullptr : viewers.last();
       } },
+    { "syslog-viewer", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SyslogViewerDialog(w.findChild<SerialManager *>(), &w);
+          if (auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("messageTable")))
+              table->setCurrentCell(1, 0);
+          return dialog;
+      } },
+    { "acl-editor", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new AclEditorDialog(w.findChild<SerialManager *>(), &w);
+          const QList<QListWidgetItem *> items =
+              dialog->findChild<QListWidget *>(QStringLiteral("aclList"))
+                  ->findItems(QStringLiteral("MGMT-ACCESS"), Qt::MatchExactly);
+          if (!items.isEmpty())
+              items.first()->listWidget()->setCurrentItem(items.first());
+          for (QPushButton *b : dialog->findChildren<QPushButton *>())
+              if (b->text() == QLatin1String("Generate Config"))
+                  b->click();
+          return dialog;
+      } },
+    { "port-security", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new PortSecurityDialog(w.findChild<SerialManager *>(), &w);
+          auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("portTable"));
+          for (int row = 0; row < table->rowCount(); ++row)
+              if (table->item(row, 0)->text() == QLatin1String("Gi1/9"))
+                  table->selectRow(row);
+          return dialog;
+      } },
+    { "dot1x", [](MainWindow &w) -> QWidget * {
+          return new Dot1xDialog(w.findChild<SerialManager *>(), &w);
+      } },
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    // The SNMP tab's four pages against snmpd.
+    { "snmp-dashboard", snmpPage(0) },
+    { "snmp-interfaces", snmpPage(1) },
+    { "snmp-environment", snmpPage(2) },
+    { "snmp-multicast", snmpPage(3) },
+    { "config-backup", backupPage },
+    { "config-diff", diffPage },
+    { "config-templates", templatesPage },
+    { "firmware-update", firmwarePage },
+    { "bandwidth-result", bandwidthResult },
 };
 
 void settle(int ms)
@@ -259,5 +449,9 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    if (auto *snmp = window.findChild<SnmpMonitorTab *>())
+        snmp->stopMonitoring();
+    snmpPeer.reset();
+    iperfPeer.reset();
     return failures ? 1 : 0;
 }

@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("cisco err-disable") << "1.3.6.1.4.1.9.9.548.1.3.1.1";
         QTest::newRow("igmp snooping") << "1.3.6.1.4.1.9.9.263.1.1";
         QTest::newRow("igmp interface table") << "1.3.6.1.2.1.85.1.1";
+        QTest::newRow("igmp cache table") << "1.3.6.1.2.1.85.1.2";
         QTest::newRow("edge values") << "1.3.6.1.4.1.99991.2";
         QTest::newRow("1234-row table") << "1.3.6.1.4.1.99991.1";
         QTest::newRow("snmp group") << "1.3.6.1.2.1.11";
@@ -236,7 +237,7 @@ private slots:
         };
         const QStringList walks = { "1.3.6.1.2.1.2.2.1", "1.3.6.1.4.1.9.9.548.1.3.1.1",
                                     "1.3.6.1.4.1.9.9.13.1", "1.3.6.1.4.1.9.9.263.1.1",
-                                    "1.3.6.1.2.1.85.1.1" };
+                                    "1.3.6.1.2.1.85.1.2" };
         CountingRelay relay;
         QVERIFY(relay.start(QHostAddress(SnmpdPeer::host()), peer.port()));
         SnmpClient client;

@@ -49,11 +49,22 @@ private slots:
         QCOMPARE(r.out, QStringLiteral(".1.3.6.1.2.1.1.5.0 = STRING: \"IE3300-Lab\"\n"));
     }
 
+    void programCommunityIsAccepted()
+    {
+        // The program's default community: a monitor left unconfigured still gets answers.
+        const auto r = peer.runTool(QStringLiteral("snmpget"),
+                                    { QStringLiteral("-v2c"), QStringLiteral("-c"),
+                                      SnmpdPeer::programCommunity(), QStringLiteral("-m"), QString(),
+                                      QStringLiteral("-On"), peer.endpoint(),
+                                      QStringLiteral("1.3.6.1.2.1.1.5.0") });
+        QCOMPARE(r.out, QStringLiteral(".1.3.6.1.2.1.1.5.0 = STRING: \"IE3300-Lab\"\n"));
+    }
+
     void switchObjectsAreServed_data()
     {
         QTest::addColumn<QString>("oid");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ifNumber") << "1.3.6.1.2.1.2.1.0" << "INTEGER: 26";
+        QTest::newRow("ifNumber") << "1.3.6.1.2.1.2.1.0" << "INTEGER: 28";
         QTest::newRow("ifDescr.26") << "1.3.6.1.2.1.2.2.1.2.26" << "STRING: \"TenGigabitEthernet1/2\"";
         QTest::newRow("ifName.3") << "1.3.6.1.2.1.31.1.1.1.1.3" << "STRING: \"Gi1/3\"";
         QTest::newRow("entPhysicalSerialNum.1") << "1.3.6.1.2.1.47.1.1.1.1.11.1" << "STRING: \"FDO2631M0AB\"";
@@ -64,7 +75,10 @@ private slots:
         QTest::newRow("supply B not present") << "1.3.6.1.4.1.9.9.13.1.5.1.3.2" << "INTEGER: 5";
         QTest::newRow("igmp snooping on") << "1.3.6.1.4.1.9.9.263.1.1.1.1.0" << "INTEGER: 1";
         QTest::newRow("igmp querier") << "1.3.6.1.4.1.9.9.263.1.1.2.1.4.10" << "IpAddress: 192.168.10.1";
-        QTest::newRow("igmp reporter") << "1.3.6.1.2.1.85.1.1.1.4.239.1.1.2.7" << "IpAddress: 192.168.10.34";
+        QTest::newRow("igmp reporter") << "1.3.6.1.2.1.85.1.2.1.4.239.1.1.2.7" << "IpAddress: 192.168.10.34";
+        QTest::newRow("igmp interface querier") << "1.3.6.1.2.1.85.1.1.1.5.30" << "IpAddress: 192.168.1.1";
+        QTest::newRow("fan B warning") << "1.3.6.1.4.1.9.9.13.1.4.1.3.2" << "INTEGER: 2";
+        QTest::newRow("Vlan1") << "1.3.6.1.2.1.2.2.1.2.30" << "STRING: \"Vlan1\"";
         QTest::newRow("err-disabled port") << "1.3.6.1.4.1.9.9.548.1.3.1.1.2.20.0" << "INTEGER: 3";
         QTest::newRow("no such instance") << "1.3.6.1.2.1.2.2.1.2.27"
                                           << "No Such Instance currently exists at this OID";
@@ -86,7 +100,7 @@ private slots:
         const auto b = peer.netSnmpWalk(QStringLiteral("1.3.6.1.2.1.2.2.1"));
         QVERIFY(peer.thawCounters());
         QCOMPARE(a.exitCode, 0);
-        QCOMPARE(a.out.count(QLatin1Char('\n')), 26 * 22);
+        QCOMPARE(a.out.count(QLatin1Char('\n')), 28 * 22);
         QCOMPARE(b.out, a.out);
     }
 

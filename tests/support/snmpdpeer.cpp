@@ -38,7 +38,7 @@ const QStringList kWarmUpOids = {
     QStringLiteral("1.3.6.1.2.1.2.1.0"),
     QStringLiteral("1.3.6.1.2.1.31.1.1.1.1.1"),
     QStringLiteral("1.3.6.1.2.1.47.1.1.1.1.11.1"),
-    QStringLiteral("1.3.6.1.2.1.85.1.1.1.3.239.1.1.1.5"),
+    QStringLiteral("1.3.6.1.2.1.85.1.2.1.4.239.1.1.2.7"),
     QStringLiteral("1.3.6.1.4.1.9.9.109.1.1.1.1.6.1"),
     QStringLiteral("1.3.6.1.4.1.99991.2.11.0"),
 };

@@ -47,6 +47,8 @@ public:
     QString error() const { return m_error; }
     QString log() const;
     static QString community() { return QStringLiteral("public"); }
+    // The program's default read-only community, which snmpd accepts too.
+    static QString programCommunity() { return QStringLiteral("harbor"); }
     // Further read communities snmpd accepts: UTF-8, with a space, and one of 200 octets.
     static QStringList otherCommunities();
 

@@ -85,19 +85,34 @@ class Clock:
         return max(0.0, now - self.start)
 
 
+# Interfaces that are not ports: the management VLAN and the null interface, at the
+# ifIndexes IOS gives such interfaces (after the ports, with a gap).
+VLAN1 = 30
+NULL0 = 31
+INTERFACES = list(range(1, PORTS + 1)) + [VLAN1, NULL0]
+
+# Ports shut down by err-disable (BPDU guard), listed in the err-disable table.
+ERR_DISABLED = (4, 10, 20)
+
+
 def port_name(p):
     # 24 copper/SFP gigabit ports, then two ten-gigabit uplinks.
+    if p == VLAN1:
+        return "Vlan1", "Vl1"
+    if p == NULL0:
+        return "Null0", "Nu0"
     if p <= 24:
         return "GigabitEthernet1/%d" % p, "Gi1/%d" % p
     return "TenGigabitEthernet1/%d" % (p - 24), "Te1/%d" % (p - 24)
 
 
 def port_up(p):
-    return p in (1, 2, 5, 7, 9, 12, 17, 25)
+    # Port 6 is administratively down yet reports up: the panel shows it disabled.
+    return p in (1, 2, 5, 6, 7, 9, 12, 17, 25, VLAN1, NULL0)
 
 
 def port_admin_up(p):
-    return p != 20
+    return p not in (6, 10, 20)
 
 
 def mac(p):
@@ -122,15 +137,17 @@ def build(clock, rows, with_dynamic=True):
 def build_switch(t, put):
     """The switch's objects at t seconds after the start."""
     # --- IF-MIB ifNumber, ifTable ---
-    put(IF_TABLE + (1, 0), "integer", PORTS)
+    put(IF_TABLE + (1, 0), "integer", len(INTERFACES))
     entry = IF_TABLE + (2, 1)
     xentry = IF_X_TABLE + (1, 1, 1)
-    for p in range(1, PORTS + 1):
+    for p in INTERFACES:
         long_name, short_name = port_name(p)
         up = port_up(p)
-        ten = p > 24
+        ten = PORTS - 2 < p <= PORTS
         speed = 10000000000 if ten else 1000000000
-        if up:
+        if p == NULL0:
+            in_rate = out_rate = pkt_rate = 0
+        elif up:
             # Octet rates in bytes per second; bases sit close to 2^32 so the 32-bit
             # counters wrap within seconds of the start.
             in_rate = 1250000 * (p % 7 + 1)
@@ -148,7 +165,7 @@ def build_switch(t, put):
         cols = {
             1: ("integer", p),
             2: ("string", long_name),
-            3: ("integer", 6),
+            3: ("integer", {VLAN1: 53, NULL0: 1}.get(p, 6)),
             4: ("integer", 1500),
             5: ("gauge", 4294967295 if ten else speed),
             6: ("octet", mac(p)),
@@ -189,7 +206,8 @@ def build_switch(t, put):
             15: ("gauge", 10000 if ten else 1000),
             16: ("integer", 2),
             17: ("integer", 1),
-            18: ("string", "Drovane LAN %d" % p if p <= 24 else "Uplink %d" % (p - 24)),
+            18: ("string", "Drovane LAN %d" % p if p <= 24
+                  else "Uplink %d" % (p - 24) if p <= PORTS else ""),
             19: ("timeticks", 0),
         }
         for c, (typ, val) in xcols.items():
@@ -274,16 +292,21 @@ def build_switch(t, put):
     for c, (typ, val) in {2: ("string", "SW#1, Sensor#1, GREEN"), 3: ("gauge", celsius),
                           4: ("integer", 80), 5: ("integer", 0), 6: ("integer", 1)}.items():
         put(temp + (c, 1006), typ, val)
+    fan = env + (4, 1)
+    for (i, descr, state) in [(1, "Switch#1, Fan#1", 1), (2, "Switch#1, Fan#2", 2)]:
+        put(fan + (2, i), "string", descr)
+        put(fan + (3, i), "integer", state)
     supply = env + (5, 1)
     for (i, descr, state, source) in [(1, "Power Supply A", 1, 4), (2, "Power Supply B", 5, 1)]:
         for c, (typ, val) in {2: ("string", descr), 3: ("integer", state),
                               4: ("integer", source)}.items():
             put(supply + (c, i), typ, val)
 
-    # --- CISCO-ERR-DISABLE-MIB cErrDisableIfStatusTable: port 20 shut by BPDU guard ---
+    # --- CISCO-ERR-DISABLE-MIB cErrDisableIfStatusTable: ports shut by BPDU guard ---
     errd = CISCO + (548, 1, 3, 1, 1)
-    put(errd + (2, 20, 0), "integer", 3)
-    put(errd + (3, 20, 0), "gauge", 240)
+    for p in ERR_DISABLED:
+        put(errd + (2, p, 0), "integer", 3)
+        put(errd + (3, p, 0), "gauge", 240)
 
     # --- IGMP snooping (global flag, per-VLAN table) ---
     snoop = CISCO + (263, 1, 1)
@@ -294,18 +317,26 @@ def build_switch(t, put):
         put(snoop + (2, 1, 4, vlan), "ipaddress", querier)
         put(snoop + (2, 1, 7, vlan), "integer", version)
 
-    # --- IGMP-STD-MIB style membership rows: group address and ifIndex as index ---
-    igmp = IGMP_MIB + (1, 1, 1)
-    groups = [((239, 1, 1, 1), 5, "192.168.10.21", 12000),
+    # --- IGMP-STD-MIB igmpInterfaceTable: indexed by ifIndex alone ---
+    igmp_if = IGMP_MIB + (1, 1, 1)
+    for (ifindex, querier) in [(7, "192.168.10.1"), (VLAN1, "192.168.1.1")]:
+        for c, (typ, val) in {2: ("gauge", 125), 3: ("integer", 1), 4: ("gauge", 2),
+                              5: ("ipaddress", querier), 6: ("gauge", 100),
+                              7: ("timeticks", 720000)}.items():
+            put(igmp_if + (c, ifindex), typ, val)
+
+    # --- IGMP-STD-MIB igmpCacheTable: the memberships, indexed by group address and ifIndex ---
+    igmp = IGMP_MIB + (1, 2, 1)
+    groups = [((239, 1, 1, 1), VLAN1, "192.168.10.21", 12000),
               ((239, 1, 1, 2), 7, "192.168.10.34", 6100),
-              ((224, 0, 1, 129), 12, "192.168.10.50", 95000)]
-    for (g, ifindex, reporter, last) in groups:
+              ((224, 0, 1, 129), VLAN1, "192.168.10.50", 95000)]
+    for (g, ifindex, reporter, up_time) in groups:
         idx = g + (ifindex,)
-        put(igmp + (3,) + idx, "integer", 1)
+        put(igmp + (3,) + idx, "integer", 2)
         put(igmp + (4,) + idx, "ipaddress", reporter)
-        put(igmp + (5,) + idx, "timeticks", 360000 + last)
+        put(igmp + (5,) + idx, "timeticks", up_time)
         put(igmp + (6,) + idx, "timeticks", 26000)
-        put(igmp + (7,) + idx, "timeticks", last)
+        put(igmp + (7,) + idx, "integer", 1)
 
 
 

@@ -1,0 +1,228 @@
+#include "dot1xdialog.h"
+
+#include "common/prompter.h"
+#include "editors/blockwriter.h"
+#include "editors/celltonebrush.h"
+#include "editors/commandblock.h"
+#include "editors/editorkit.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+Dot1xDialog::Dot1xDialog(SerialManager *serial, QWidget *parent)
+    : QDialog(parent), serialManager(serial)
+{
+    setWindowTitle(QStringLiteral("802.1X Authentication Status"));
+    setMinimumSize(900, 600);
+    setupUi();
+    populateDemoData();
+}
+
+void Dot1xDialog::setupUi()
+{
+    auto *mainLayout = new QVBoxLayout(this);
+
+    auto *globalGroup = new QGroupBox(QStringLiteral("802.1X Global Status"), this);
+    auto *globalRow = new QHBoxLayout(globalGroup);
+    globalStatusLabel = new QLabel(Dot1x::globalUnknownText(), globalGroup);
+    globalStatusLabel->setObjectName(QStringLiteral("globalStatusLabel"));
+    auto *enableButton = new QPushButton(QStringLiteral("Enable 802.1X Globally"), globalGroup);
+    enableButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #4CAF50; color: white; padding: 5px 10px; }"));
+    radiusEdit = new QLineEdit(globalGroup);
+    radiusEdit->setObjectName(QStringLiteral("radiusEdit"));
+    radiusEdit->setPlaceholderText(QStringLiteral("192.168.1.100"));
+    radiusEdit->setFixedWidth(150);
+    globalRow->addWidget(globalStatusLabel);
+    globalRow->addWidget(enableButton);
+    globalRow->addStretch();
+    globalRow->addWidget(new QLabel(QStringLiteral("RADIUS Server:"), globalGroup));
+    globalRow->addWidget(radiusEdit);
+    mainLayout->addWidget(globalGroup);
+
+    auto *top = new QHBoxLayout;
+    auto *refreshButton = new QPushButton(QStringLiteral("Refresh Status"), this);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: #00bceb; color: white; padding: 6px 12px; }"));
+    auto *statsButton = new QPushButton(QStringLiteral("Show Statistics"), this);
+    infoLabel = new QLabel(QStringLiteral("Select a port to configure"), this);
+    infoLabel->setObjectName(QStringLiteral("infoLabel"));
+    infoLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    top->addWidget(refreshButton);
+    top->addWidget(statsButton);
+    top->addStretch();
+    top->addWidget(infoLabel);
+    mainLayout->addLayout(top);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    auto *tableGroup = new QGroupBox(QStringLiteral("Port Authentication Status"), splitter);
+    auto *tableLayout = new QVBoxLayout(tableGroup);
+    portTable = new QTableWidget(0, 6, tableGroup);
+    portTable->setObjectName(QStringLiteral("portTable"));
+    portTable->setHorizontalHeaderLabels({QStringLiteral("Interface"), QStringLiteral("Auth State"),
+                                          QStringLiteral("Method"), QStringLiteral("Supplicant"),
+                                          QStringLiteral("VLAN"), QStringLiteral("Host Mode")});
+    portTable->horizontalHeader()->setStretchLastSection(true);
+    portTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    portTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    portTable->setAlternatingRowColors(true);
+    // The rows are example data; an edited cell would change nothing.
+    portTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableLayout->addWidget(portTable);
+    splitter->addWidget(tableGroup);
+
+    auto *configGroup = new QGroupBox(QStringLiteral("Port 802.1X Configuration"), splitter);
+    auto *configLayout = new QVBoxLayout(configGroup);
+    auto *form = new QFormLayout;
+    controlModeCombo = new QComboBox(configGroup);
+    controlModeCombo->setObjectName(QStringLiteral("controlModeCombo"));
+    controlModeCombo->addItems(Dot1x::controlModeItems());
+    hostModeCombo = new QComboBox(configGroup);
+    hostModeCombo->setObjectName(QStringLiteral("hostModeCombo"));
+    hostModeCombo->addItems(Dot1x::hostModeItems());
+    reauthSpin = new QSpinBox(configGroup);
+    reauthSpin->setObjectName(QStringLiteral("reauthSpin"));
+    reauthSpin->setRange(0, 65535);
+    reauthSpin->setValue(3600);
+    reauthSpin->setSuffix(QStringLiteral(" seconds"));
+    form->addRow(QStringLiteral("Control Mode:"), controlModeCombo);
+    form->addRow(QStringLiteral("Host Mode:"), hostModeCombo);
+    form->addRow(QStringLiteral("Re-auth Period:"), reauthSpin);
+    configLayout->addLayout(form);
+    auto *legend = new QLabel(
+        QStringLiteral("<b>Authentication States:</b><br><span style='color: green;'>\u25cf "
+                       "Authorized</span> - Device authenticated<br><span style='color: red;'>"
+                       "\u25cf Unauthorized</span> - Waiting for auth<br><span style='color: "
+                       "orange;'>\u25cf Force-auth</span> - Bypassed"),
+        configGroup);
+    legend->setStyleSheet(QStringLiteral("font-size: 10px; padding: 10px;"));
+    configLayout->addWidget(legend);
+    configLayout->addStretch();
+    auto *applyButton = new QPushButton(QStringLiteral("Apply Configuration"), configGroup);
+    applyButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: #4CAF50; color: white; font-weight: bold; "
+                       "padding: 8px 16px; }"));
+    configLayout->addWidget(applyButton);
+    splitter->addWidget(configGroup);
+    splitter->setSizes({600, 300});
+    mainLayout->addWidget(splitter, 1);   // the table takes the height the window gains
+
+    auto *bottom = new QHBoxLayout;
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
+    bottom->addStretch();
+    bottom->addWidget(closeButton);
+    mainLayout->addLayout(bottom);
+
+    connect(enableButton, &QPushButton::clicked, this, &Dot1xDialog::onEnableGlobal);
+    connect(refreshButton, &QPushButton::clicked, this, &Dot1xDialog::onRefresh);
+    connect(statsButton, &QPushButton::clicked, this, &Dot1xDialog::onShowStatistics);
+    connect(portTable, &QTableWidget::itemSelectionChanged, this, &Dot1xDialog::onPortSelected);
+    connect(applyButton, &QPushButton::clicked, this, &Dot1xDialog::onApplyChanges);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Dot1xDialog::populateDemoData()
+{
+    ports = Dot1x::exampleRows();
+    portTable->setRowCount(int(ports.size()));
+    for (int row = 0; row < ports.size(); ++row) {
+        const Dot1xPortInfo &p = ports.at(row);
+        auto *state = new QTableWidgetItem(p.authState);
+        applyCellTone(state, Dot1x::stateTone(p.authState));
+        portTable->setItem(row, 0, new QTableWidgetItem(p.interfaceName));
+        portTable->setItem(row, 1, state);
+        portTable->setItem(row, 2, new QTableWidgetItem(p.controlMode));
+        portTable->setItem(row, 3, new QTableWidgetItem(p.supplicantMac));
+        portTable->setItem(row, 4, new QTableWidgetItem(p.vlan));
+        portTable->setItem(row, 5, new QTableWidgetItem(Dot1x::hostModeText(p.multiHost)));
+    }
+    portTable->resizeColumnsToContents();
+    globalStatusLabel->setText(Dot1x::globalEnabledText());
+}
+
+const Dot1xPortInfo *Dot1xDialog::selectedPort() const
+{
+    const int row = portTable->currentRow();
+    return row >= 0 && row < ports.size() ? &ports.at(row) : nullptr;
+}
+
+void Dot1xDialog::onPortSelected()
+{
+    const Dot1xPortInfo *p = selectedPort();
+    if (!p)
+        return;
+    controlModeCombo->setCurrentText(p->controlMode);
+    hostModeCombo->setCurrentText(Dot1x::hostModeText(p->multiHost));
+    reauthSpin->setValue(p->reauthPeriod);
+    infoLabel->setText(QStringLiteral("Selected: %1").arg(p->interfaceName));
+}
+
+void Dot1xDialog::onApplyChanges()
+{
+    const Dot1xPortInfo *p = selectedPort();
+    if (!p) {
+        Prompter::instance().information(this, QStringLiteral("Select Port"),
+                                         QStringLiteral("Please select a port to configure."));
+        return;
+    }
+    Dot1x::Settings settings;
+    settings.controlMode = controlModeCombo->currentText();
+    settings.hostMode = hostModeCombo->currentText();
+    settings.reauthPeriod = reauthSpin->value();
+    const QString shortName = p->interfaceName;
+    const QStringList lines = Dot1x::applyLines(shortName, settings);
+    if (!EditorKit::isConnected(serialManager)) {
+        Prompter::instance().information(
+            this, QStringLiteral("Commands to Apply"),
+            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
+        return;
+    }
+    const BlockWriteResult r = writeBlock(serialManager, lines);
+    infoLabel->setText(r.statusText(QStringLiteral("Applied 802.1X config to %1").arg(shortName)));
+}
+
+void Dot1xDialog::onEnableGlobal()
+{
+    const QStringList lines = Dot1x::enableGlobalLines();
+    if (!EditorKit::isConnected(serialManager)) {
+        Prompter::instance().information(
+            this, QStringLiteral("Enable 802.1X Globally"),
+            QStringLiteral("Commands to enable 802.1X:\n\n%1").arg(CommandBlock::text(lines)));
+        return;
+    }
+    const BlockWriteResult r = writeBlock(serialManager, lines);
+    globalStatusLabel->setText(r.statusText(Dot1x::globalEnabledText()));
+}
+
+void Dot1xDialog::onShowStatistics()
+{
+    if (!EditorKit::isConnected(serialManager)) {
+        Prompter::instance().information(
+            this, QStringLiteral("802.1X Statistics"),
+            QStringLiteral("Connect to switch and run:\nshow dot1x statistics"));
+        return;
+    }
+    writeBlock(serialManager, {QStringLiteral("show dot1x statistics")});
+}
+
+void Dot1xDialog::onRefresh()
+{
+    if (!EditorKit::isConnected(serialManager)) {
+        populateDemoData();
+        infoLabel->setText(QStringLiteral("Demo data loaded (not connected)"));
+        return;
+    }
+    const BlockWriteResult r = writeBlock(serialManager, {QStringLiteral("show dot1x all")});
+    infoLabel->setText(r.statusText(QStringLiteral("Fetching 802.1X status...")));
+}

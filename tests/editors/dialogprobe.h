@@ -1,0 +1,56 @@
+#pragma once
+// Finding an editor dialog's controls in tests: children by object name, buttons by their
+// text, and table cells as text.
+
+#include <QAbstractButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTest>
+#include <QWidget>
+
+namespace probe {
+
+template <typename T>
+T *child(QWidget *dialog, const char *name)
+{
+    T *w = dialog->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qWarning("no %s named %s", T::staticMetaObject.className(), name);
+    return w;
+}
+
+// The one button with this text; index picks among several with the same text.
+inline QAbstractButton *button(QWidget *dialog, const QString &text, int index = 0)
+{
+    int seen = 0;
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b->text() == text && seen++ == index)
+            return b;
+    qWarning("no button %s", qPrintable(text));
+    return nullptr;
+}
+
+inline void click(QWidget *dialog, const QString &text, int index = 0)
+{
+    QAbstractButton *b = button(dialog, text, index);
+    QVERIFY(b);
+    b->click();
+}
+
+inline QStringList rowTexts(const QTableWidget *table, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c)
+        cells << (table->item(row, c) ? table->item(row, c)->text() : QString());
+    return cells;
+}
+
+inline QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList cells;
+    for (int r = 0; r < table->rowCount(); ++r)
+        cells << (table->item(r, column) ? table->item(r, column)->text() : QString());
+    return cells;
+}
+
+} // namespace probe

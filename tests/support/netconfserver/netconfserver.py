@@ -1,0 +1,229 @@
+#!/usr/bin/python3
+"""Scripted NETCONF 1.0 server for tests: ssh runs it as the "netconf" subsystem.
+
+    netconfserver.py CONTROL_FILE
+
+The control file (JSON) is read once at start and chooses the scenario:
+  hello            "normal" | "prefixed" | "nocaps" | "silent" | "garbage"
+  sessionId        session-id of the hello (default "4242")
+  bootSecondsAgo   boot time of the hardware reply, relative to now (default 90061)
+  editErrors       1-based numbers of the edit-configs answered with an rpc-error
+  writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
+                   reply waits and goes out in one write with the second)
+  transcript       file that gets one JSON line per message in and out:
+                   {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
+Only the standard library is used. The server ends at close-session or end of input.
+"""
+import json
+import os
+import re
+import sys
+import time
+import datetime
+
+DELIM = b"]]>]]>"
+BASE = "urn:ietf:params:xml:ns:netconf:base:1.0"
+NATIVE = "http://cisco.com/ns/yang/Cisco-IOS-XE-native"
+HWOPER = "http://cisco.com/ns/yang/Cisco-IOS-XE-device-hardware-oper"
+IETFIF = "urn:ietf:params:xml:ns:yang:ietf-interfaces"
+
+# The unit's 26 interfaces, in panel order.
+INTERFACES = ["1/8", "1/4", "1/6", "2/3", "2/7", "1/7", "1/9", "2/4", "2/1", "1/10", "1/3",
+              "2/6", "2/12", "2/2", "2/8", "2/5", "2/10", "2/13", "2/9", "2/11", "2/16",
+              "2/15", "2/14", "1/5"]
+TEN_GIG = ["1/1", "1/2"]
+
+
+def monotonic_ms():
+    return time.clock_gettime(time.CLOCK_MONOTONIC) * 1000.0
+
+
+class Server:
+    def __init__(self, control):
+        self.c = control
+        self.transcript = None
+        if control.get("transcript"):
+            self.transcript = open(control["transcript"], "a", buffering=1)
+        self.edits = 0
+        self.held = b""
+        self.replies_out = 0
+
+    def note(self, direction, msg_id, op, size, extra=None):
+        if not self.transcript:
+            return
+        entry = {"t": round(monotonic_ms(), 3), "dir": direction, "id": msg_id, "op": op,
+                 "size": size}
+        if extra:
+            entry.update(extra)
+        self.transcript.write(json.dumps(entry) + "\n")
+
+    def write(self, data):
+        mode = self.c.get("writes", "whole")
+        if mode == "split":
+            for i in range(0, len(data), 7):
+                os.write(1, data[i:i + 7])
+                time.sleep(0.0005)
+        elif mode == "joined" and self.replies_out == 1:
+            self.held = data
+        else:
+            data = self.held + data
+            self.held = b""
+            view = memoryview(data)
+            while view:
+                n = os.write(1, view)
+                view = view[n:]
+        self.replies_out += 1
+
+    def hello(self):
+        kind = self.c.get("hello", "normal")
+        sid = self.c.get("sessionId", "4242")
+        caps = ["urn:ietf:params:netconf:base:1.0",
+                "urn:ietf:params:netconf:capability:writable-running:1.0",
+                "urn:ietf:params:netconf:capability:candidate:1.0",
+                "urn:ietf:params:netconf:capability:validate:1.0",
+                "urn:ietf:params:netconf:capability:rollback-on-error:1.0",
+                NATIVE + "?module=Cisco-IOS-XE-native&revision=2023-03-01",
+                HWOPER + "?module=Cisco-IOS-XE-device-hardware-oper&revision=2023-03-01",
+                IETFIF + "?module=ietf-interfaces&revision=2014-05-08"]
+        if kind == "silent":
+            return None
+        if kind == "garbage":
+            return b"this is not a hello" + DELIM
+        if kind == "nocaps":
+            body = '<hello xmlns="%s"><capabilities/><session-id>%s</session-id></hello>' % (BASE, sid)
+        elif kind == "prefixed":
+            body = ('<nc:hello xmlns:nc="%s"><nc:capabilities>%s</nc:capabilities>'
+                    '<nc:session-id>%s</nc:session-id></nc:hello>') % (
+                BASE, "".join("<nc:capability>%s</nc:capability>" % x.replace("&", "&amp;")
+                              for x in caps), sid)
+        else:
+            body = ('<?xml version="1.0" encoding="UTF-8"?>\n<hello xmlns="%s">\n<capabilities>\n%s'
+                    '</capabilities>\n<session-id>%s</session-id>\n</hello>') % (
+                BASE, "".join("<capability>%s</capability>\n" % x.replace("&", "&amp;")
+                              for x in caps), sid)
+        return body.encode() + DELIM
+
+    def reply(self, msg_id, inner):
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n<rpc-reply xmlns="%s" message-id="%s">%s'
+                '</rpc-reply>' % (BASE, msg_id, inner)).encode() + DELIM
+
+    def data(self, msg_id, inner):
+        return self.reply(msg_id, "<data>%s</data>" % inner)
+
+    def system_config(self):
+        return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
+                '</native>' % NATIVE)
+
+    def hardware(self):
+        ago = int(self.c.get("bootSecondsAgo", 90061))
+        boot = (datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=ago))
+        boot = boot.replace(microsecond=0).astimezone(datetime.timezone(datetime.timedelta(hours=2)))
+        items = [("hw-type-psu", "PWR-IE50W-AC", "PSU1 Drövane", "LIT2240Z0PS"),
+                 ("hw-type-fan", "", "fan tray", "FAN00001"),
+                 ("hw-type-chassis", "IE-3300-8T2S", "IE3300 chassis", "FOC2233X0AB")]
+        inv = "".join("<device-inventory><hw-type>%s</hw-type><hw-dev-index>%d</hw-dev-index>"
+                      "<part-number>%s</part-number><hw-description>%s</hw-description>"
+                      "<serial-number>%s</serial-number></device-inventory>" % (t, i, p, d, s)
+                      for i, (t, p, d, s) in enumerate(items))
+        return ('<device-hardware-data xmlns="%s"><device-hardware>%s<device-system-data>'
+                '<boot-time>%s</boot-time><software-version>Cisco IOS XE Software, Version 17.09.04a'
+                '</software-version></device-system-data></device-hardware></device-hardware-data>'
+                % (HWOPER, inv, boot.isoformat()))
+
+    def interface_config(self):
+        out = []
+        for n, name in enumerate(INTERFACES):
+            mode = "<mode><trunk/></mode>" if n % 7 == 3 else "<mode><access/></mode>"
+            out.append("<GigabitEthernet><name>%s</name><description>port %d</description>"
+                       "<switchport>%s<access><vlan><vlan>%d</vlan></vlan></access></switchport>"
+                       "</GigabitEthernet>" % (name, n + 1, mode, 10 if n % 2 else 1))
+        for name in TEN_GIG:
+            out.append("<TenGigabitEthernet><name>%s</name><switchport><mode><trunk/></mode>"
+                       "</switchport></TenGigabitEthernet>" % name)
+        out.append("<Vlan><name>1</name></Vlan>")
+        return '<native xmlns="%s"><interface>%s</interface></native>' % (NATIVE, "".join(out))
+
+    def oper_status(self):
+        rows = []
+        for n, name in enumerate(INTERFACES):
+            rows.append("<interface><name>GigabitEthernet%s</name><admin-status>up</admin-status>"
+                        "<oper-status>%s</oper-status></interface>" % (name, "up" if n % 3 == 0 else "down"))
+        for name in TEN_GIG:
+            rows.append("<interface><name>TenGigabitEthernet%s</name><admin-status>up</admin-status>"
+                        "<oper-status>up</oper-status></interface>" % name)
+        return '<interfaces xmlns="%s">%s</interfaces>' % (IETFIF, "".join(rows))
+
+    def answer(self, text):
+        m = re.search(r'message-id="([^"]*)"', text)
+        msg_id = m.group(1) if m else ""
+        op_m = re.search(r'<rpc[^>]*>\s*<(?:[A-Za-z0-9_-]+:)?([A-Za-z-]+)', text, re.S)
+        op = op_m.group(1) if op_m else ""
+        extra = {}
+        if op == "edit-config":
+            self.edits += 1
+            extra["edit"] = self.edits
+            extra["shutdown"] = "<shutdown/>" in text
+        self.note("in", msg_id, op, len(text), extra)
+        if op == "close-session":
+            out = self.reply(msg_id, "<ok/>")
+        elif op == "get-config" and "<hostname/>" in text:
+            out = self.data(msg_id, self.system_config())
+        elif op == "get" and "device-hardware-data" in text:
+            out = self.data(msg_id, self.hardware())
+        elif op == "get-config" and "<interface/>" in text:
+            out = self.data(msg_id, self.interface_config())
+        elif op == "get" and IETFIF in text:
+            out = self.data(msg_id, self.oper_status())
+        elif op in ("get-config", "get"):
+            out = self.data(msg_id, self.system_config())
+        elif op == "edit-config" and self.edits in self.c.get("editErrors", []):
+            out = self.reply(msg_id, "<rpc-error><error-type>application</error-type><error-tag>"
+                                     "invalid-value</error-tag><error-severity>error</error-severity>"
+                                     "<error-message xml:lang=\"en\">edit %d refused</error-message>"
+                                     "</rpc-error>" % self.edits)
+        else:
+            out = self.reply(msg_id, "<ok/>")
+        self.write(out)
+        self.note("out", msg_id, op, len(out))
+        return op != "close-session"
+
+    def run(self):
+        hello = self.hello()
+        if hello is not None:
+            self.write(hello)
+            self.note("out", "", "hello", len(hello))
+        buf = b""
+        while True:
+            try:
+                chunk = os.read(0, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            buf += chunk
+            while DELIM in buf:
+                raw, buf = buf.split(DELIM, 1)
+                text = raw.decode("utf-8", "replace").strip()
+                if not text:
+                    continue
+                if hello is None:
+                    self.note("in", "", "ignored", len(text))
+                    continue
+                if re.search(r"<(?:[A-Za-z0-9_-]+:)?hello[\s>]", text):
+                    self.note("in", "", "hello", len(text))
+                    continue
+                if not self.answer(text):
+                    return 0
+        if self.held:
+            os.write(1, self.held)
+        return 0
+
+
+def main():
+    with open(sys.argv[1]) as f:
+        control = json.load(f)
+    return Server(control).run()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
