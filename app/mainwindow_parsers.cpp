@@ -56,6 +56,13 @@ void MainWindow::parseInterfaceStatus(const QString &text)
                 line.port,
                 ShowOutputParser::applyInterfaceStatus(switchPanel->portConfig(line.port), line));
     }
+    // The ports row of the information block counts what the table left connected.
+    QList<PortConfig> ports;
+    for (int p = 1; p <= kPanelPortCount; ++p)
+        ports.append(switchPanel->portConfig(p));
+    SwitchInfo info = switchPanel->switchInfo();
+    info.activePorts = connectedPortCount(ports);
+    switchPanel->setSwitchInfo(info);
 }
 
 void MainWindow::parseVersionOutput(const QString &text)

@@ -109,7 +109,7 @@ QString SessionEngine::loginStoppedNotice()
 
 QString SessionEngine::maskText()
 {
-    return QStringLiteral("********");
+    return SecretMasker::maskText();
 }
 
 bool SessionEngine::isOpen() const
@@ -284,77 +284,44 @@ QString SessionEngine::maskSecrets(const QString &text) const
     return out;
 }
 
-QString SessionEngine::maskIncoming(const QString &text)
+QString SessionEngine::maskAndPass(const QString &text)
 {
     const QStringList list = secrets();
-    QString work = heldBack + text;
-    heldBack.clear();
-    if (list.isEmpty()) {
-        shownContext.clear();
-        return work;
-    }
-    int longest = 0;
-    for (const QString &s : list)
-        longest = std::max(longest, int(s.size()));
 
-    // The end of what was shown already takes part in the search, so a secret whose start
-    // went out earlier still has its rest masked.
-    const QString full = shownContext + work;
-    const int base = shownContext.size();
-    QVector<bool> masked(full.size(), false);
-    for (const QString &s : list) {
-        for (qsizetype at = full.indexOf(s); at >= 0; at = full.indexOf(s, at + 1))
-            std::fill(masked.begin() + at, masked.begin() + at + s.size(), true);
-    }
+    const QString raw = rawMasker.feed(text, list);
+    if (!raw.isEmpty())
+        emit received(raw);
 
-    // Hold back the longest unmasked end that could still grow into a secret.
-    int holdFrom = full.size();
-    for (int p = std::max(base, int(full.size()) - (longest - 1)); p < full.size(); ++p) {
-        if (std::any_of(masked.begin() + p, masked.end(), [](bool m) { return m; }))
-            continue;
-        const QStringView rest = QStringView(full).mid(p);
-        const bool couldGrow = std::any_of(list.begin(), list.end(), [&](const QString &s) {
-            return s.size() > rest.size() && QStringView(s).startsWith(rest);
-        });
-        if (couldGrow) {
-            holdFrom = p;
-            break;
-        }
-    }
+    QList<AnsiTextRun> runs;
+    displayFilter.feedText(text, runs);
+    runs = displayMasker.feed(runs, list);
+    if (!runs.isEmpty())
+        emit displayed(runs);
 
-    QString shown;
-    shown.reserve(holdFrom - base);
-    for (int i = base; i < holdFrom; ++i) {
-        if (!masked[i]) {
-            shown.append(full.at(i));
-        } else if (i == base || !masked[i - 1]) {
-            shown.append(maskText());
-        }
-    }
-    heldBack = full.mid(holdFrom);
-    shownContext = full.left(holdFrom);
-    keepRight(shownContext, longest - 1);
-    if (heldBack.isEmpty())
-        flushTimer->stop();
-    else
+    if (rawMasker.hasHeldBack() || displayMasker.hasHeldBack())
         flushTimer->start();
-    return shown;
+    else
+        flushTimer->stop();
+    return raw;
 }
 
 void SessionEngine::flushHeldBack()
 {
-    if (heldBack.isEmpty())
-        return;
+    flushTimer->stop();
     // Only the start of a secret: what completes it later is masked through the context.
-    const QString shown = heldBack;
-    heldBack.clear();
-    shownContext += shown;
-    int longest = 0;
-    for (const QString &s : secrets())
-        longest = std::max(longest, int(s.size()));
-    keepRight(shownContext, std::max(0, longest - 1));
-    emit received(shown);
-    appendToBuffer(shown);
+    const QStringList list = secrets();
+    const QString raw = rawMasker.flushText(list);
+    if (!raw.isEmpty())
+        emit received(raw);
+    const QList<AnsiTextRun> runs = displayMasker.flush(list);
+    if (!runs.isEmpty())
+        emit displayed(runs);
+    appendToBuffer(raw);
+}
+
+void SessionEngine::resetDisplayAttributes()
+{
+    displayFilter.resetAttributes();
 }
 
 void SessionEngine::appendToBuffer(const QString &shown)
@@ -378,9 +345,7 @@ void SessionEngine::receive(const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QString shown = maskIncoming(text);
-    if (!shown.isEmpty())
-        emit received(shown);
+    const QString shown = maskAndPass(text);
 
     tail += text;
     keepRight(tail, TailLimit);
@@ -701,14 +666,13 @@ void SessionEngine::reset()
     cancelAutoAnswers();
     clearCommandQueue();
     // What was held back is only the start of a secret at most; it is shown, not lost.
-    flushTimer->stop();
-    if (!heldBack.isEmpty())
-        emit received(std::exchange(heldBack, QString()));
+    flushHeldBack();
+    rawMasker.reset();
+    displayMasker.reset();
     ++connectionId;
     tail.clear();
     currentLine.clear();
     buffer.clear();
-    shownContext.clear();
     usernameSendPending = false;
     passwordSendPending = false;
     terminalLengthSent = false;

@@ -3,6 +3,9 @@
 // serial link; received text is masked, answered ("--More--", login prompts, the command
 // queue's prompts) and collected until the switch shows its prompt again.
 
+#include "console/ansifilter.h"
+#include "console/secretmasker.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -112,6 +115,11 @@ public:
     // Masks every known secret in a complete text (for the program's own echo).
     QString maskSecrets(const QString &text) const;
 
+    // Shows at once what is held back as the possible start of a secret.
+    void flushHeldBack();
+    // Colour and weight of what is shown back to light grey and normal (the view was cleared).
+    void resetDisplayAttributes();
+
     // True when the console's last, unterminated line ends with prompt (any letter case,
     // trailing blanks aside): the switch waits for that answer now.
     bool lastLineEndsWith(const QString &prompt) const;
@@ -133,8 +141,11 @@ public:
     QString responseBuffer() const { return buffer; }
 
 signals:
-    // Received text, masked, for the terminal, the recording and the capture.
+    // Received text as it came, masked, for the capture.
     void received(const QString &text);
+    // Received text as the terminal shows it and the recording keeps it: escape sequences
+    // and control characters taken out, then masked, in runs of one colour and weight.
+    void displayed(const QList<AnsiTextRun> &runs);
     // The program's echo of a sent command line (masked), with its line feed.
     void echoed(const QString &text);
     // A note of the engine for the terminal.
@@ -159,9 +170,9 @@ private:
     SessionCredentials credentials() const;
     QStringList secrets() const;
 
-    // Masking with hold-back across reads: returns what may be shown now.
-    QString maskIncoming(const QString &text);
-    void flushHeldBack();
+    // Masks both streams, with hold-back across reads.
+    // Returns the raw stream's part, for the response buffer.
+    QString maskAndPass(const QString &text);
     void appendToBuffer(const QString &shown);
 
     void handleAutoLogin();
@@ -190,8 +201,11 @@ private:
     QString tail;               // recent text the prompt rules read; cleared once acted on
     QString currentLine;        // the console's unterminated line, never cleared by a rule
     QString buffer;             // response buffer
-    QString heldBack;           // received text that may be the start of a secret
-    QString shownContext;       // end of what was shown, for secrets split across reads
+    // One masker per stream, each on the text as its readers see it: escape sequences or
+    // control characters inside a secret must not hide it from the mask.
+    SecretMasker rawMasker;     // the capture and the parsers
+    SecretMasker displayMasker; // the terminal and the recording
+    AnsiFilter displayFilter;
     bool usernameSendPending = false;
     bool passwordSendPending = false;
     bool terminalLengthSent = false;

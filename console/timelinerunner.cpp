@@ -3,8 +3,7 @@
 #include "serialmanager.h"
 #include "sessionengine.h"
 #include "switcherrors.h"
-
-#include <QTimer>
+#include "timedsteps.h"
 
 #include <cmath>
 
@@ -19,7 +18,6 @@ struct TimelineRunner::Run
 {
     quint64 id = 0;
     Timeline timeline;
-    QObject *context = nullptr;   // owns the step timers: deleting it drops them
     quint64 generation = 0;       // the link's session the timeline was armed in
     int done = 0;                 // steps run so far
     int lastWrite = -1;
@@ -39,7 +37,7 @@ struct TimelineRunner::Run
 };
 
 TimelineRunner::TimelineRunner(SessionEngine *engine, SerialManager *link, QObject *parent)
-    : QObject(parent), engine(engine), link(link)
+    : QObject(parent), engine(engine), link(link), timers(new TimedSteps(this))
 {
     connect(engine, &SessionEngine::received, this, &TimelineRunner::onReceived);
     connect(engine, &SessionEngine::textHandled, this, &TimelineRunner::onTextHandled);
@@ -114,7 +112,6 @@ TimelineRunner::StartResult TimelineRunner::start(const Timeline &timeline)
     auto *run = new Run;
     run->id = ++lastRunId;
     run->timeline = timeline;
-    run->context = new QObject(this);
     run->generation = link->generation();
     run->lastWrite = timeline.lastWriteIndex();
     run->tracksErrors = timeline.hasClosing();
@@ -133,8 +130,7 @@ TimelineRunner::StartResult TimelineRunner::start(const Timeline &timeline)
             dueNow = i;
             continue;
         }
-        QTimer::singleShot(ms, Qt::PreciseTimer, run->context,
-                           [this, id, i] { advance(id, i); });
+        timers->schedule(ms, [this, id, i] { advance(id, i); });
     }
     if (timeline.steps.isEmpty())
         removeRun(run);
@@ -266,13 +262,15 @@ void TimelineRunner::removeRun(Run *run)
     runs.removeOne(run);
     if (run->unresolvedPrompts > 0)
         engine->resumeLoginAnswers();
-    delete run->context;
+    // A run ends after its last timer or with all of them (connectionLost); a late timer
+    // of an ended run finds no run by its id.
     delete run;
 }
 
 void TimelineRunner::connectionLost()
 {
     const bool wasRunning = !runs.isEmpty() || engine->isQueueActive();
+    timers->cancelAll();
     while (!runs.isEmpty())
         removeRun(runs.constFirst());
     if (!wasRunning)

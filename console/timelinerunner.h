@@ -16,6 +16,7 @@
 
 class SerialManager;
 class SessionEngine;
+class TimedSteps;
 
 class TimelineRunner : public QObject
 {
@@ -86,6 +87,8 @@ private:
 
     SessionEngine *engine = nullptr;
     SerialManager *link = nullptr;
+    // Every step timer of every timeline; a lost connection drops them all at once.
+    TimedSteps *timers = nullptr;
     double scale = 1.0;
     QList<BusySource> busySources;
     QList<Run *> runs;

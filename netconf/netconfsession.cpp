@@ -122,8 +122,9 @@ void NetconfSession::onReadyRead()
     QProcess *const child = m_process;
     m_framer.append(child->readAllStandardOutput());
     QString message;
+    QByteArray bytes;
     for (;;) {
-        const NetconfFramer::Next next = m_framer.next(&message);
+        const NetconfFramer::Next next = m_framer.next(&message, &bytes);
         if (next == NetconfFramer::Next::NeedMore)
             return;
         if (next == NetconfFramer::Next::Overflow) {
@@ -133,20 +134,23 @@ void NetconfSession::onReadyRead()
             close();
             return;
         }
-        processMessage(message);
+        processMessage(message, bytes);
         // A handler may have ended the session.
         if (m_process != child)
             return;
     }
 }
 
-void NetconfSession::processMessage(const QString &message)
+void NetconfSession::processMessage(const QString &message, const QByteArray &bytes)
 {
     log(QStringLiteral("RECV"), message);
-    if (m_state == NetconfSessionState::HelloExchange)
+    if (m_state == NetconfSessionState::HelloExchange) {
         parseHello(message);
-    else
-        emit messageReceived(message);
+        return;
+    }
+    m_currentBytes = bytes;
+    emit messageReceived(message);
+    m_currentBytes.clear();
 }
 
 void NetconfSession::parseHello(const QString &message)

@@ -58,6 +58,9 @@ public:
     void log(const QString &level, const QString &text);
     static QString cutForLog(const QString &text);
 
+    // While messageReceived is being handled: the message's UTF-8 bytes; empty otherwise.
+    const QByteArray &currentMessageBytes() const { return m_currentBytes; }
+
 signals:
     void stateChanged(NetconfSessionState state);
     void logEntry(const QString &level, const QString &text);
@@ -75,7 +78,7 @@ private:
     void onErrorOccurred(QProcess::ProcessError error);
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onHelloTimeout();
-    void processMessage(const QString &message);
+    void processMessage(const QString &message, const QByteArray &bytes);
     void parseHello(const QString &message);
     void writeText(const QString &text);
     void endChild(bool closeSent);
@@ -90,6 +93,7 @@ private:
     int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
     QString m_sessionId;
     QStringList m_capabilities;
+    QByteArray m_currentBytes;
     // Set while the owner ends the child: its exit is then not diagnosed.
     bool m_ending = false;
 };

@@ -334,6 +334,14 @@ void TestNetconfSession::shutdownCommitsOnceAndNotAfterRefusal()
     QTest::qWait(1800);
     QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 1);
     QCOMPARE(rig.receivedOps(QStringLiteral("edit-config")).size(), 6);
+
+    // A press with a completion text shows it when its commit has returned ok.
+    QSignalSpy status(ops, &NetconfOperations::pageStatus);
+    ops->bulkVlanAssign(rows, 3, 30);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), kWaitMs);
+    QCOMPARE(status.last().at(1).toString(), QStringLiteral("Bulk VLAN assignment committed."));
+    QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 2);
+    QCOMPARE(rig.receivedOps(QStringLiteral("edit-config")).size(), 9);
 }
 
 void TestNetconfSession::rpcConsoleSends()

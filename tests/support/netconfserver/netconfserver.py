@@ -114,6 +114,12 @@ class Server:
         return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
                 '</native>' % NATIVE)
 
+    def running_config(self):
+        native = self.interface_config().replace(
+            '<native xmlns="%s">' % NATIVE,
+            '<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>' % NATIVE)
+        return native
+
     def hardware(self):
         ago = int(self.c.get("bootSecondsAgo", 90061))
         boot = (datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=ago))
@@ -175,7 +181,7 @@ class Server:
         elif op == "get" and IETFIF in text:
             out = self.data(msg_id, self.oper_status())
         elif op in ("get-config", "get"):
-            out = self.data(msg_id, self.system_config())
+            out = self.data(msg_id, self.running_config())
         elif op == "edit-config" and self.edits in self.c.get("editErrors", []):
             out = self.reply(msg_id, "<rpc-error><error-type>application</error-type><error-tag>"
                                      "invalid-value</error-tag><error-severity>error</error-severity>"
