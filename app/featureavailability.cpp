@@ -11,7 +11,6 @@ namespace {
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,

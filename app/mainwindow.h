@@ -159,6 +159,11 @@ private:
     // Provisioning settings dialog (mainwindow_provisioning.cpp).
     void showProvisioningSettingsDialog();
 
+    // Secrets an editor is about to write: masked in what the console prints until the link
+    // disconnects, since the switch's echo can come after the editor has closed.
+    void registerEditorSecrets(const QStringList &secrets);
+    void dropEditorSecrets();
+
     // Provisioning workflows (mainwindow_workflows.cpp).
     void captureConfigData(const QString &text);
 
@@ -172,6 +177,9 @@ private:
     ProvisioningSettings *provisioningSettings = nullptr;
     // The dialog waits for the settings' read; a second click meanwhile opens nothing more.
     bool provisioningDialogPending = false;
+    // The SNMP editor waits for the same read; a click meanwhile opens nothing more.
+    bool snmpConfigPending = false;
+    QList<int> editorSecretSources;   // session-engine secret sources, dropped at disconnect
     QTabWidget *tabWidget = nullptr;
     QComboBox *portCombo = nullptr;
     QPushButton *refreshPortsButton = nullptr;

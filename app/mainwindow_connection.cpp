@@ -179,6 +179,7 @@ void MainWindow::onSerialDisconnected()
         stopSessionRecording();
     // Login flags, "terminal length 0", the queue, the buffers: all of the connection.
     sessionEngine->reset();
+    dropEditorSecrets();
     updateConnectionStatus(false);
     terminal->appendText(QStringLiteral("\n=== Disconnected ===\n"), QColor(Qt::red));
 }

@@ -20,6 +20,7 @@
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
@@ -378,6 +379,22 @@ const Page pages[] = {
       } },
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-config", [](MainWindow &w) -> QWidget * {
+          return new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-mib-reference", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+          auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
+          auto *list = dialog->findChild<QListWidget *>(QStringLiteral("mibList"));
+          const QList<QListWidgetItem *> items =
+              list ? list->findItems(QStringLiteral("CISCO-PROCESS-MIB"), Qt::MatchExactly)
+                   : QList<QListWidgetItem *>();
+          if (!tabs || items.isEmpty())
+              return nullptr;
+          tabs->setCurrentIndex(tabs->indexOf(tabs->findChild<QWidget *>(QStringLiteral("mibPage"))));
+          list->setCurrentItem(items.first());
+          return dialog;
       } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
