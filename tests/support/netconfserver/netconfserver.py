@@ -10,6 +10,7 @@ The control file (JSON) is read once at start and chooses the scenario:
   editErrors       1-based numbers of the edit-configs answered with an rpc-error
   writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
                    reply waits and goes out in one write with the second)
+  flood            after the hello, this many MiB without an end marker
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
 Only the standard library is used. The server ends at close-session or end of input.
@@ -198,6 +199,13 @@ class Server:
         if hello is not None:
             self.write(hello)
             self.note("out", "", "hello", len(hello))
+        if self.c.get("flood"):
+            block = b"<x>" + b"y" * (1024 * 1024 - 7) + b"</x>"
+            try:
+                for _ in range(int(self.c["flood"])):
+                    os.write(1, block)
+            except OSError:
+                return 0
         buf = b""
         while True:
             try:
