@@ -10,7 +10,6 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::BackupRunningConfig,
-    Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,
@@ -19,8 +18,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::FactoryReset,
     Feature::SwitchSettings,
     Feature::PortSettings,
-    Feature::SnmpSetup,
-    Feature::NetconfSetup,
 };
 
 const char *const kFeatureProperty = "kestruneFeature";

@@ -35,7 +35,14 @@ qint64 NetconfSession::processId() const
 
 QString NetconfSession::cutForLog(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // A character takes at most three UTF-8 bytes per UTF-16 unit: short texts need no count.
+    if (text.size() * 3 <= kMaxLoggedBytes)
+        return text;
+    return cutForLog(text, text.toUtf8());
+}
+
+QString NetconfSession::cutForLog(const QString &text, const QByteArray &bytes)
+{
     if (bytes.size() <= kMaxLoggedBytes)
         return text;
     // Cut on a character boundary: a continuation byte is never the first of the rest.
@@ -143,7 +150,8 @@ void NetconfSession::onReadyRead()
 
 void NetconfSession::processMessage(const QString &message, const QByteArray &bytes)
 {
-    log(QStringLiteral("RECV"), message);
+    // The framer's bytes spare encoding a large reply again just to cut it for the log.
+    emit logEntry(QStringLiteral("RECV"), cutForLog(message, bytes));
     if (m_state == NetconfSessionState::HelloExchange) {
         parseHello(message);
         return;

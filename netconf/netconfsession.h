@@ -57,6 +57,7 @@ public:
     // One log line; SENT and RECV texts over 64 KiB are cut to their first 64 KiB.
     void log(const QString &level, const QString &text);
     static QString cutForLog(const QString &text);
+    static QString cutForLog(const QString &text, const QByteArray &utf8);
 
     // While messageReceived is being handled: the message's UTF-8 bytes; empty otherwise.
     const QByteArray &currentMessageBytes() const { return m_currentBytes; }

@@ -43,6 +43,7 @@ private slots:
     void disconnectClosesAndLeavesNoChild_data();
     void disconnectClosesAndLeavesNoChild();
     void optionLikeHostIsRefused();
+    void oversizedReplyEndsTheSession();
     void shutdownCommitsOnceAndNotAfterRefusal();
     void rpcConsoleSends();
 };
@@ -296,6 +297,20 @@ void TestNetconfSession::optionLikeHostIsRefused()
     QVERIFY(!rig.tab->netconfSession()->process());
     QTest::qWait(200);
     QVERIFY(!QFile::exists(marker));
+}
+
+void TestNetconfSession::oversizedReplyEndsTheSession()
+{
+    Rig rig;
+    QVERIFY2(rig.start({ { "flood", 65 } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    rig.connect();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        rig.log().contains(QLatin1String("[ERROR] Reply larger than 64 MiB without an end marker - disconnecting."))
+            && rig.state() == NetconfSessionState::Disconnected,
+        qPrintable(rig.log().right(2000)), 60000);
+    QVERIFY(!rig.tab->netconfSession()->process());
+    QCOMPARE(rig.setupSpy->count(), 0);
 }
 
 void TestNetconfSession::shutdownCommitsOnceAndNotAfterRefusal()

@@ -3,9 +3,11 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
+#include "common/prompter.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
 #include "configmgmt/configbackupdialog.h"
@@ -20,6 +22,7 @@
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
@@ -414,6 +417,18 @@ QWidget *firmwarePage(MainWindow &w)
     return dialog;
 }
 
+// A confirmation box as the prompter builds it, shown without blocking, its details open.
+QWidget *confirmationBox(MainWindow &w, const MessageBoxSpec &spec)
+{
+    QMessageBox *box = createMessageBox(&w, spec).release();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    for (QAbstractButton *b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            b->click();   // "Show Details..."
+    return box;
+}
+
 struct Page
 {
     const char *name;
@@ -455,9 +470,30 @@ const Page pages[] = {
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
       } },
+    { "snmp-config", [](MainWindow &w) -> QWidget * {
+          return new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-mib-reference", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+          auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
+          auto *list = dialog->findChild<QListWidget *>(QStringLiteral("mibList"));
+          const QList<QListWidgetItem *> items =
+              list ? list->findItems(QStringLiteral("CISCO-PROCESS-MIB"), Qt::MatchExactly)
+                   : QList<QListWidgetItem *>();
+          if (!tabs || items.isEmpty())
+              return nullptr;
+          tabs->setCurrentIndex(tabs->indexOf(tabs->findChild<QWidget *>(QStringLiteral("mibPage"))));
+          list->setCurrentItem(items.first());
+          return dialog;
+      } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
           return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
+      } },
+    { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
+    { "netconf-setup", [](MainWindow &w) {
+          return confirmationBox(w, NetconfEnabling::confirmation(
+                                        ProvisioningSettings::kDefaultAccountName));
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),

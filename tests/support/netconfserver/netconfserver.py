@@ -10,17 +10,18 @@ The control file (JSON) is read once at start and chooses the scenario:
   editErrors       1-based numbers of the edit-configs answered with an rpc-error
   writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
                    reply waits and goes out in one write with the second)
+  flood            after the hello, this many MiB without an end marker
   operNames        "short" (GigabitEthernet1/8, default) | "long" (GigabitEthernet1/0/8)
   operData         false: every ietf-interfaces get is answered with an empty data element
   vlans            [[id, name, shutdown], ...] the VLANs (default 10 "Mgmt", 20 shut down
                    without a name); an edit deleting a vlan-list entry removes it
   removeEmptiesVlans  true: a VLAN deletion empties the whole list
-An edited interface description stays in the candidate until commit (discard-changes drops
-it); an unfiltered get-config of the candidate shows it.
   igmpSnooping     false: IGMP snooping is off (no snooping element); a global edit turns
                    it on, one removing the snooping element turns it off
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
+An edited interface description stays in the candidate until commit (discard-changes drops
+it); an unfiltered get-config of the candidate shows it.
 Only the standard library is used. The server ends at close-session or end of input.
 """
 import json
@@ -275,6 +276,13 @@ class Server:
         if hello is not None:
             self.write(hello)
             self.note("out", "", "hello", len(hello))
+        if self.c.get("flood"):
+            block = b"<x>" + b"y" * (1024 * 1024 - 7) + b"</x>"
+            try:
+                for _ in range(int(self.c["flood"])):
+                    os.write(1, block)
+            except OSError:
+                return 0
         buf = b""
         while True:
             try:
