@@ -11,7 +11,6 @@ namespace {
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,
@@ -20,8 +19,6 @@ constexpr Feature kNotBuiltYet[] = {
     Feature::FactoryReset,
     Feature::SwitchSettings,
     Feature::PortSettings,
-    Feature::SnmpSetup,
-    Feature::NetconfSetup,
 };
 
 const char *const kFeatureProperty = "kestruneFeature";

@@ -10,7 +10,6 @@
 #include "console/historykeys.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
-#include "console/timedsteps.h"
 #include "console/welcometab.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
@@ -73,7 +72,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     queueTimer = new QTimer(this);
     queueTimer->setObjectName(QStringLiteral("queueTimer"));
-    timedSteps = new TimedSteps(this);
 
     ui->setupUi(this);
 
@@ -83,6 +81,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The engine runs processCommandQueue on the timer's timeout.
     setupSessionEngine();
+    setupTimelineRunner();
 
     setupUi();
     setupConnections();

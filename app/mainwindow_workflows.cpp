@@ -28,5 +28,3 @@ void MainWindow::onConfigureManagementIp() {}
 void MainWindow::onSetCredentials() {}
 void MainWindow::onApplyOemInfo() {}
 void MainWindow::onFactoryReset() {}
-void MainWindow::onSnmpSetupRequested() {}
-void MainWindow::onNetconfSetupRequested() {}
