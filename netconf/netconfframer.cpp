@@ -69,8 +69,22 @@ NetconfFramer::Next NetconfFramer::next(QString *message, QByteArray *bytes)
         if (text.isEmpty())
             continue;
         // Invalid UTF-8 became replacement characters in the text: the bytes must say the same.
-        if (bytes)
-            *bytes = decoder.hasError() ? text.toUtf8() : m_buffer.mid(from, to - from);
+        if (bytes) {
+            if (decoder.hasError()) {
+                *bytes = text.toUtf8();
+            } else if (to - from >= m_buffer.size() - m_head) {
+                // A large reply usually ends its read: the buffer itself becomes its bytes and
+                // only what follows the marker is copied, never more than the message.
+                QByteArray rest = m_buffer.mid(m_head);
+                m_buffer.truncate(to);
+                m_buffer.remove(0, from);
+                *bytes = std::move(m_buffer);
+                m_buffer = std::move(rest);
+                m_head = m_scan = 0;
+            } else {
+                *bytes = m_buffer.mid(from, to - from);
+            }
+        }
         if (message)
             *message = text;
         return Next::Message;

@@ -4,6 +4,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <QXmlStreamReader>
@@ -31,7 +32,7 @@ ServerHello parseServerHello(const QString &message)
 
 namespace {
 
-// State of the envelope pass, on libxml2's SAX2 callbacks: a 5 MB reply is read in one go
+// State of the envelope pass, on libxml2's SAX2 callbacks: a 5 MB reply is read in one pass
 // without building a tree or a QString of its data.
 struct EnvelopeScan
 {
@@ -135,7 +136,7 @@ ReplyEnvelope readReplyEnvelope(const QString &message)
     return readReplyEnvelope(message.toUtf8());
 }
 
-ReplyEnvelope readReplyEnvelope(const QByteArray &utf8)
+ReplyEnvelope readReplyEnvelope(const QByteArray &utf8, qsizetype piece)
 {
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
@@ -157,7 +158,20 @@ ReplyEnvelope readReplyEnvelope(const QByteArray &utf8)
     xmlCtxtUseOptions(scan.ctxt, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC
                                      | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlSwitchEncoding(scan.ctxt, XML_CHAR_ENCODING_UTF8);
-    xmlParseChunk(scan.ctxt, utf8.constData(), int(utf8.size()), 1);
+    // In pieces: the parser's buffer stays small instead of holding another copy of a large
+    // reply, whose fresh pages cost more than the pass itself. Nothing is fed after an error
+    // or the pass's own stop.
+    const char *at = utf8.constData();
+    const char *const end = at + utf8.size();
+    piece = std::max<qsizetype>(piece, 1);
+    for (;;) {
+        const qsizetype n = std::min<qsizetype>(piece, end - at);
+        const bool last = at + n == end;
+        xmlParseChunk(scan.ctxt, at, int(n), last ? 1 : 0);
+        at += n;
+        if (last || scan.ctxt->instate == XML_PARSER_EOF || scan.ctxt->disableSAX)
+            break;
+    }
     xmlFreeParserCtxt(scan.ctxt);
     return scan.env;
 }

@@ -27,8 +27,10 @@ struct ReplyEnvelope
     qsizetype dataLength = 0;
 };
 ReplyEnvelope readReplyEnvelope(const QString &message);
-// The same on the message's UTF-8 bytes.
-ReplyEnvelope readReplyEnvelope(const QByteArray &utf8);
+// The same on the message's UTF-8 bytes, handed to the parser `piece` bytes at a time; a
+// well-formed reply reads the same at any piece size.
+constexpr qsizetype kEnvelopePiece = 64 * 1024;
+ReplyEnvelope readReplyEnvelope(const QByteArray &utf8, qsizetype piece = kEnvelopePiece);
 
 // Re-indented by two spaces per level; the input unchanged when it is not well-formed.
 QString formatXml(const QString &xml);

@@ -1,10 +1,12 @@
 // A large NETCONF reply (interfaces of a native configuration) fed in 16 KiB pieces through
 // our framing and reply-envelope pass, and the same bytes through python3-ncclient's
-// session parser and RPCReply.parse. Prints figures only.
+// session parser and RPCReply.parse. Each side's clock runs from the first piece to the read
+// reply; best and median of the runs. Prints figures only.
 //   bench_netconf [--mb N] [--interfaces N] [--repeat N]     defaults 5, 1000, 5
 
 #include "netconf/netconfframer.h"
 #include "netconf/netconfmessages.h"
+#include "netconf/netconftypes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,9 +14,11 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -59,33 +63,65 @@ int main(int argc, char *argv[])
     out << "reply: " << reply.size() << " bytes, " << interfaces << " interfaces, pieces of "
         << piece << " bytes\n";
 
-    qint64 best = -1;
-    for (int r = 0; r < std::max(repeat, 1); ++r) {
-        QElapsedTimer t;
-        t.start();
-        NetconfFramer framer;
-        int messages = 0;
-        qsizetype dataLength = 0;
-        for (qsizetype at = 0; at < reply.size(); at += piece) {
-            framer.append(reply.mid(at, piece));
-            QString m;
-            QByteArray bytes;
-            // As the session does: the text for the handlers, the bytes for the envelope.
-            while (framer.next(&m, &bytes) == NetconfFramer::Next::Message) {
-                ++messages;
-                const netconf::ReplyEnvelope env = netconf::readReplyEnvelope(bytes);
-                dataLength += env.dataLength;
+    // What a full read of the reply must find: its data text, counted by another reader.
+    qsizetype expectedLength = 0;
+    {
+        QXmlStreamReader xml(reply.left(reply.size() - netconf::kDelimiterLength));
+        int dataDepth = 0, depth = 0;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                if (!dataDepth && xml.name() == QLatin1String("data"))
+                    dataDepth = depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth-- == dataDepth)
+                    dataDepth = 0;
+                break;
+            case QXmlStreamReader::Characters:
+                if (dataDepth)
+                    expectedLength += xml.text().size();
+                break;
+            default:
+                break;
             }
         }
-        const qint64 ns = t.nsecsElapsed();
-        if (messages != 1 || dataLength <= 0) {
-            out << "framing failed: " << messages << " messages\n";
+    }
+
+    std::vector<qint64> times;
+    for (int r = 0; r < std::max(repeat, 1); ++r) {
+        // As ncclient's side keeps its message and parsed reply, the last message's text and
+        // bytes live past the clock: their release is not part of reading them.
+        NetconfFramer framer;
+        QString message;
+        QByteArray bytes;
+        netconf::ReplyEnvelope env;
+        int messages = 0;
+        QElapsedTimer t;
+        t.start();
+        for (qsizetype at = 0; at < reply.size(); at += piece) {
+            framer.append(reply.mid(at, piece));
+            // As the session does: the text for the handlers, the bytes for the envelope.
+            while (framer.next(&message, &bytes) == NetconfFramer::Next::Message) {
+                ++messages;
+                env = netconf::readReplyEnvelope(bytes);
+            }
+        }
+        times.push_back(t.nsecsElapsed());
+        if (messages != 1 || env.messageId != QLatin1String("3") || env.error
+            || env.dataLength != expectedLength || message.size() != reply.size() - 6) {
+            out << "framing or envelope failed: " << messages << " messages, data length "
+                << env.dataLength << " of " << expectedLength << "\n";
             return 1;
         }
-        best = best < 0 ? ns : std::min(best, ns);
     }
-    const double ours = reply.size() / 1e6 / (best / 1e9);
-    out << QStringLiteral("ours (framing + envelope pass) MB/s: %1\n").arg(ours, 0, 'f', 1);
+    std::sort(times.begin(), times.end());
+    const auto rate = [&](qint64 ns) { return reply.size() / 1e6 / (ns / 1e9); };
+    const double ours = rate(times.front());
+    out << QStringLiteral("ours (framing + envelope pass) MB/s: %1 (median %2)\n")
+               .arg(ours, 0, 'f', 1)
+               .arg(rate(times[times.size() / 2]), 0, 'f', 1);
 
     QTemporaryFile file;
     if (!file.open() || file.write(reply) != reply.size()) {

@@ -3,7 +3,7 @@
 framing at "]]>]]>") fed in pieces, then RPCReply.parse on the message.
 
     ncclient_bench.py REPLY_FILE PIECE_BYTES REPEAT
-Prints "ncclient MB/s: <figure>" (best of REPEAT), or "ncclient: unavailable (<why>)".
+Prints "ncclient MB/s: <best> (median <m>)" of REPEAT runs, or "ncclient: unavailable (<why>)".
 """
 import io
 import sys
@@ -34,8 +34,11 @@ def main():
     data = open(sys.argv[1], "rb").read()
     piece = int(sys.argv[2])
     repeat = int(sys.argv[3])
-    best = None
+    times = []
+    reply = None
     for _ in range(repeat):
+        # The last run's message and tree go before the clock starts, as ours do.
+        s = reply = None
         s = Session()
         p = DefaultXMLParser(s)
         start = time.perf_counter()
@@ -46,12 +49,14 @@ def main():
             return 0
         reply = RPCReply(s.messages[0], huge_tree=True)
         reply.parse()
+        took = time.perf_counter() - start
         if not reply.ok:
             print("ncclient: unavailable (reply not ok)")
             return 0
-        took = time.perf_counter() - start
-        best = took if best is None else min(best, took)
-    print("ncclient MB/s: %.1f" % (len(data) / 1e6 / best))
+        times.append(took)
+    times.sort()
+    rate = lambda t: len(data) / 1e6 / t
+    print("ncclient MB/s: %.1f (median %.1f)" % (rate(times[0]), rate(times[len(times) // 2])))
     return 0
 
 

@@ -1,8 +1,8 @@
 // libFuzzer target for what the NETCONF client reads from the switch: the framer (fed in
-// pieces whose sizes the input chooses), the server hello, the reply envelope, the content
-// decision, the system-information parsers, the XML re-indenting, the interface, VLAN,
-// multicast and element-tree readers and the line comparison. None may crash, hang or lose
-// a message, and the framer must hand back every byte it was given.
+// pieces whose sizes the input chooses), the server hello, the reply envelope (whole and in
+// such pieces), the content decision, the system-information parsers, the XML re-indenting,
+// the interface, VLAN, multicast and element-tree readers and the line comparison. None may
+// crash, hang or lose a message, and the framer must hand back every byte it was given.
 
 #include "configmgmt/linecompare.h"
 #include "netconf/netconfcontent.h"
@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QXmlStreamReader>
+
+#include <libxml/parser.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -74,15 +76,41 @@ void readViews(const QString &message, const netconf::ReplyEnvelope &env, const 
     checkInOrder(message, formatted);
 }
 
-void readMessage(const QString &message, const QByteArray &bytes)
+bool sameEnvelope(const netconf::ReplyEnvelope &a, const netconf::ReplyEnvelope &b)
+{
+    return a.messageId == b.messageId && a.ok == b.ok && a.error == b.error
+        && a.errorMessage == b.errorMessage && a.dataLength == b.dataLength;
+}
+
+// As libxml2 reads a whole document: no error, namespaces included.
+bool wellFormed(const QByteArray &bytes)
+{
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return false;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+                                      XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC
+                                          | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const bool ok = doc && ctxt->wellFormed && ctxt->nsWellFormed;
+    xmlFreeDoc(doc);
+    xmlFreeParserCtxt(ctxt);
+    return ok;
+}
+
+void readMessage(const QString &message, const QByteArray &bytes, int piece)
 {
     (void)netconf::parseServerHello(message);
     const netconf::ReplyEnvelope env = netconf::readReplyEnvelope(message);
     // The session reads the envelope from the framer's bytes: both roads must agree.
-    const netconf::ReplyEnvelope fromBytes = netconf::readReplyEnvelope(bytes);
-    if (fromBytes.messageId != env.messageId || fromBytes.ok != env.ok
-        || fromBytes.error != env.error || fromBytes.errorMessage != env.errorMessage
-        || fromBytes.dataLength != env.dataLength)
+    if (!sameEnvelope(netconf::readReplyEnvelope(bytes), env))
+        abort();
+    // The envelope pass feeds its parser in pieces: the elements it notes never depend on
+    // them, and a well-formed reply reads the same in all (a broken one may count text the
+    // parser held back at its error).
+    const netconf::ReplyEnvelope inPieces = netconf::readReplyEnvelope(bytes, piece);
+    if (inPieces.messageId != env.messageId || inPieces.ok != env.ok || inPieces.error != env.error)
+        abort();
+    if (!sameEnvelope(inPieces, env) && wellFormed(bytes))
         abort();
     if (env.dataLength < 0 || env.dataLength > message.size())
         abort();
@@ -114,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         while ((n = framer.next(&m, &bytes)) == NetconfFramer::Next::Message) {
             if (m.isEmpty() || QString::fromUtf8(bytes).trimmed() != m)
                 abort(); // empty messages are skipped; the bytes are the message's
-            readMessage(m, bytes);
+            readMessage(m, bytes, piece);
         }
         if (n == NetconfFramer::Next::Overflow)
             abort(); // inputs are far below the cap
@@ -127,6 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     // The text after the last marker is read as a message too (a reply cut short).
     const QString rest = QString::fromUtf8(framer.pending());
-    readMessage(rest, rest.toUtf8());
+    readMessage(rest, rest.toUtf8(), piece);
     return 0;
 }

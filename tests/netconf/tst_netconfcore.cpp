@@ -65,6 +65,7 @@ private slots:
     void serverHello();
     void replyEnvelope_data();
     void replyEnvelope();
+    void replyEnvelopeInPieces();
     void notices();
     void pendingIdsOrder();
     void contentKind_data();
@@ -83,32 +84,52 @@ void TestNetconfCore::framing_data()
 {
     QTest::addColumn<QByteArrayList>("reads");
     QTest::addColumn<QStringList>("messages"); // after each read, joined by "|"
+    QTest::addColumn<QByteArray>("pending");   // after the last read
 
     QTest::newRow("split marker")
-        << QByteArrayList{ "<a/>]]>]", "]>" } << QStringList{ "", "<a/>" };
+        << QByteArrayList{ "<a/>]]>]", "]>" } << QStringList{ "", "<a/>" } << QByteArray();
     QTest::newRow("hello and reply in one read")
         << QByteArrayList{ "<hello/>]]>]]>\n<rpc-reply/>]]>]]>tail" }
-        << QStringList{ "<hello/>|<rpc-reply/>" };
+        << QStringList{ "<hello/>|<rpc-reply/>" } << QByteArray("tail");
     QTest::newRow("two replies, then the tail completed")
         << QByteArrayList{ "<r1/>]]>]]><r2/>]]>]]><r3", "/>]]>]]>" }
-        << QStringList{ "<r1/>|<r2/>", "<r3/>" };
+        << QStringList{ "<r1/>|<r2/>", "<r3/>" } << QByteArray();
+    // The first message is shorter than what follows it in the buffer, the others longer.
+    QTest::newRow("marker split after each message")
+        << QByteArrayList{ "<r1/>]]>]]><r2 a=\"1\"/>]]", ">]]>  <r3/>]]>", "]]>" }
+        << QStringList{ "<r1/>", "<r2 a=\"1\"/>", "<r3/>" } << QByteArray();
     QTest::newRow("whitespace between markers is no message")
-        << QByteArrayList{ "  \n]]>]]>\n \t]]>]]><x/>]]>]]>" } << QStringList{ "<x/>" };
+        << QByteArrayList{ "  \n]]>]]>\n \t]]>]]><x/>]]>]]>" } << QStringList{ "<x/>" }
+        << QByteArray();
     QTest::newRow("marker one byte at a time")
         << QByteArrayList{ "<m/>]", "]", ">", "]", "]", ">" }
-        << QStringList{ "", "", "", "", "", "<m/>" };
+        << QStringList{ "", "", "", "", "", "<m/>" } << QByteArray();
     QTest::newRow("near-marker text inside a message")
-        << QByteArrayList{ "<t>]]>]]]></t>]]>]]>" } << QStringList{ "<t>]]>]]]></t>" };
+        << QByteArrayList{ "<t>]]>]]]></t>]]>]]>" } << QStringList{ "<t>]]>]]]></t>" }
+        << QByteArray();
 }
 
 void TestNetconfCore::framing()
 {
     QFETCH(QByteArrayList, reads);
     QFETCH(QStringList, messages);
-    NetconfFramer f;
-    for (int i = 0; i < reads.size(); ++i) {
-        f.append(reads.at(i));
-        QCOMPARE(drain(f).join(QLatin1Char('|')), messages.value(i));
+    QFETCH(QByteArray, pending);
+    // The session takes the bytes too, and the framer may then hand its buffer over.
+    for (const bool withBytes : { false, true }) {
+        NetconfFramer f;
+        for (int i = 0; i < reads.size(); ++i) {
+            f.append(reads.at(i));
+            QStringList got;
+            QString m;
+            QByteArray bytes;
+            while (f.next(&m, withBytes ? &bytes : nullptr) == NetconfFramer::Next::Message) {
+                got << m;
+                if (withBytes)
+                    QCOMPARE(QString::fromUtf8(bytes), m);
+            }
+            QCOMPARE(got.join(QLatin1Char('|')), messages.value(i));
+        }
+        QCOMPARE(f.pending(), pending);
     }
 }
 
@@ -532,6 +553,40 @@ void TestNetconfCore::replyEnvelope()
     QCOMPARE(e.error, error);
     QCOMPARE(e.errorMessage, message);
     QCOMPARE(int(e.dataLength), dataLength);
+}
+
+void TestNetconfCore::replyEnvelopeInPieces()
+{
+    // Non-ASCII text, names and attribute values across many pieces (a four-byte character
+    // counts two), and the error after the data, are read as from one piece.
+    QString data;
+    qsizetype textLength = 0;
+    for (int i = 0; data.size() < 120000; ++i) {
+        const QString text = QStringLiteral("Schaltschrank %1 Drövane ✓ \U0001F600").arg(i);
+        data += QStringLiteral("<Schnittstelle-ä name=\"ö%1\">%2</Schnittstelle-ä>").arg(i).arg(text);
+        textLength += text.size();
+    }
+    const QByteArray good =
+        reply("21", QStringLiteral("<data>%1</data><rpc-error><error-message>Zugriff ✗ verweigert"
+                                   "</error-message></rpc-error>").arg(data))
+            .toUtf8();
+    // Broken past the first pieces: what came before is kept, the ok after it is not seen.
+    const QByteArray broken =
+        reply("22", QStringLiteral("<data>%1</dta><ok/>").arg(data)).toUtf8();
+    QVERIFY(good.size() > 2 * kEnvelopePiece);
+    for (const qsizetype piece : { qsizetype(1), qsizetype(7), qsizetype(4096), kEnvelopePiece,
+                                   qsizetype(1) << 30 }) {
+        const ReplyEnvelope e = readReplyEnvelope(good, piece);
+        QCOMPARE(e.messageId, QStringLiteral("21"));
+        QVERIFY(e.error);
+        QVERIFY(!e.ok);
+        QCOMPARE(e.errorMessage, QStringLiteral("Zugriff ✗ verweigert"));
+        QCOMPARE(e.dataLength, textLength);
+        const ReplyEnvelope b = readReplyEnvelope(broken, piece);
+        QCOMPARE(b.messageId, QStringLiteral("22"));
+        QVERIFY(!b.ok);
+        QCOMPARE(b.dataLength, textLength);
+    }
 }
 
 void TestNetconfCore::notices()
