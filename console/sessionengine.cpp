@@ -298,7 +298,7 @@ void SessionEngine::receive(const QString &text)
         currentLine = text.mid(nl + 1);
     else
         currentLine += text;
-    keepRight(currentLine, TailLimit);
+    keepRight(currentLine, MaxLineKept);
 
     if (enablePasswordPending && !enableEchoSeen)
         noteEnableEcho();

@@ -53,6 +53,9 @@ public:
     static constexpr int MaxLoginRounds = 3;
     static constexpr int ResponseBufferLimit = 50000;
     static constexpr int TailLimit = 512;
+    // Most the engine keeps of the console's unterminated line: enough for any prompt, so an
+    // endless line costs each read only what it brings.
+    static constexpr int MaxLineKept = 512;
     // Secrets shorter than this are too likely to stand in ordinary text to be masked.
     static constexpr int MinSecretLength = 4;
 
@@ -122,6 +125,8 @@ public:
 
     // The text since the last hand-over to the parsers.
     QString responseBuffer() const { return buffer; }
+    // How much of the console's current line the engine holds.
+    int keptLineLength() const { return int(currentLine.size()); }
 
 signals:
     // Received text as it came, masked, for the capture.

@@ -3,6 +3,10 @@
 #include "prompt.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ShowOutputParser {
 
@@ -19,6 +23,31 @@ void forEachLine(const QString &text, F f)
         if (nl < 0)
             nl = all.size();
         f(ConsolePrompt::visibleLine(all.mid(start, nl - start)));
+        start = nl + 1;
+    }
+}
+
+// The same without a copy of each line: the view of the text itself where no carriage
+// return or backspace changes what shows.
+template <typename F>
+void forEachShownLine(const QString &text, F f)
+{
+    const QStringView all(text);
+    QString scratch;
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype nl = all.indexOf(QLatin1Char('\n'), start);
+        if (nl < 0)
+            nl = all.size();
+        QStringView line = all.mid(start, nl - start);
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\b'))) {
+            scratch = ConsolePrompt::visibleLine(line);
+            f(QStringView(scratch));
+        } else {
+            f(line);
+        }
         start = nl + 1;
     }
 }
@@ -248,9 +277,27 @@ SwitchInfo parseVersionOutput(const QString &text, SwitchInfo info)
     static const QRegularExpression serialRx(
         QStringLiteral("(?:System\\s+Serial\\s+Number|Processor\\s+board\\s+ID)\\s*:?\\s*(\\S+)"),
         QRegularExpression::CaseInsensitiveOption);
+    // Case-insensitive searches built once; no line is lower-cased.
+    static const QStringMatcher modelWords[] = {
+        QStringMatcher(u"IE-3300", Qt::CaseInsensitive),
+        QStringMatcher(u"ESS-3300", Qt::CaseInsensitive),
+        QStringMatcher(u"Catalyst", Qt::CaseInsensitive),
+        QStringMatcher(u"Model Number", Qt::CaseInsensitive),
+    };
+    static const QStringMatcher serialWords[] = {
+        QStringMatcher(u"serial number", Qt::CaseInsensitive),
+        QStringMatcher(u"Processor board ID", Qt::CaseInsensitive),
+    };
+    static const QStringMatcher uptimeWord(u"uptime is");
+    static const QStringMatcher iosWord(u"Cisco IOS");
+    static const QStringMatcher versionWord(u"Version");
+    auto anyIn = [](const auto &matchers, QStringView t) {
+        return std::any_of(std::begin(matchers), std::end(matchers),
+                           [t](const QStringMatcher &m) { return m.indexIn(t) >= 0; });
+    };
 
-    forEachLine(text, [&](const QString &line) {
-        const QString t = line.trimmed();
+    forEachShownLine(text, [&](QStringView line) {
+        const QStringView t = line.trimmed();
         if (t.isEmpty())
             return;
         QRegularExpressionMatch m;
@@ -259,30 +306,24 @@ SwitchInfo parseVersionOutput(const QString &text, SwitchInfo info)
             if (m.hasMatch())
                 info.hostname = m.captured(1);
         }
-
-        if (t.contains(QLatin1String("uptime is"))) {
+        if (uptimeWord.indexIn(t) >= 0) {
             m = uptimeRx.match(t);
             if (m.hasMatch())
                 info.uptime = m.captured(1).trimmed();
         }
-        if (t.contains(QLatin1String("Cisco IOS")) && t.contains(QLatin1String("Version"))) {
+        if (iosWord.indexIn(t) >= 0 && versionWord.indexIn(t) >= 0) {
             m = versionRx.match(t);
             if (m.hasMatch())
                 info.iosVersion = m.captured(1).trimmed();
         }
-        // One case fold per line instead of one per word searched.
-        const QString lower = t.toLower();
-        if (lower.contains(QLatin1String("ie-3300")) || lower.contains(QLatin1String("ess-3300"))
-            || lower.contains(QLatin1String("catalyst"))
-            || lower.contains(QLatin1String("model number"))) {
+        if (anyIn(modelWords, t)) {
             m = modelNumberRx.match(t);
             if (!m.hasMatch())
                 m = modelRx.match(t);
             if (m.hasMatch())
                 info.model = m.captured(1).trimmed();
         }
-        if (lower.contains(QLatin1String("serial number"))
-            || lower.contains(QLatin1String("processor board id"))) {
+        if (anyIn(serialWords, t)) {
             m = serialRx.match(t);
             if (m.hasMatch())
                 info.serialNumber = m.captured(1).trimmed();
