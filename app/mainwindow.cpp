@@ -3,6 +3,8 @@
 #include "mainwindow_form.h"
 #include "featureavailability.h"
 
+#include "common/pictures.h"
+
 #include "bandwidth/iperftab.h"
 #include "common/provisioningsettings.h"
 #include "console/commandhistory.h"
@@ -54,6 +56,12 @@ QPushButton *makeButton(const QString &text, const char *icon, const char *name,
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    // Reading the port list and decoding the pictures wait on the system; they run beside
+    // the building of the window, and refreshPorts() and the pages take their results.
+    startupPortScan =
+        std::async(std::launch::async, [] { return QSerialPortInfo::availablePorts(); });
+    Pictures::prefetchStartPictures();
+
     ui = new Ui::MainWindow;
     serialManager = new SerialManager(this);
     serialManager->setObjectName(QStringLiteral("serialManager"));

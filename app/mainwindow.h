@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QSerialPortInfo>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "console/sessionengine.h"
 
 #include <functional>
+#include <future>
 
 class CommandHistory;
 class CredentialsTab;
@@ -213,6 +215,8 @@ private:
     QTimer *queueTimer = nullptr;
     // The window's timed writes (the refresh lines, workflow steps); all dropped on disconnect.
     TimedSteps *timedSteps = nullptr;
+    // The port list read at start-up, in a worker thread while the window is being built.
+    std::future<QList<QSerialPortInfo>> startupPortScan;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

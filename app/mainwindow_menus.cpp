@@ -53,8 +53,11 @@ QKeySequence standardKey(QKeySequence::StandardKey key, const QString &fallback)
 void MainWindow::setupQuickCommands()
 {
     quickCommands = quickCommandLines();
+    // Made inside the group they are shown in: a styled button moved there later would be
+    // styled over again.
+    QWidget *group = quickCommandsLayout->parentWidget();
     for (const QString &line : std::as_const(quickCommands)) {
-        auto *button = new QPushButton(line, this);
+        auto *button = new QPushButton(line, group);
         button->setStyleSheet(QLatin1String(kQuickCommandStyle));
         button->setProperty("command", line);
         button->setEnabled(false);
@@ -63,9 +66,9 @@ void MainWindow::setupQuickCommands()
         quickCommandButtons.append(button);
     }
 
-    auto addActionButton = [this](const QString &label, const char *icon, const QString &tip,
-                                  const char *style, const char *name, Feature feature) {
-        auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), label, this);
+    auto addActionButton = [this, group](const QString &label, const char *icon, const QString &tip,
+                                         const char *style, const char *name, Feature feature) {
+        auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), label, group);
         button->setObjectName(QLatin1String(name));
         button->setToolTip(tip);
         button->setStyleSheet(QLatin1String(style));
