@@ -11,12 +11,7 @@ namespace {
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
     Feature::BackupRunningConfig,
-    Feature::SnakeTestVlans,
-    Feature::WebUi,
-    Feature::ManagementIp,
-    Feature::SetCredentials,
     Feature::OemInfo,
-    Feature::FactoryReset,
     Feature::SwitchSettings,
     Feature::PortSettings,
 };
