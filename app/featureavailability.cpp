@@ -9,7 +9,6 @@ namespace {
 
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
-    Feature::NetconfViews,
     Feature::BackupRunningConfig,
     Feature::OemInfo,
     Feature::SwitchSettings,
