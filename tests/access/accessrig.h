@@ -3,55 +3,30 @@
 // tests need besides: running a slot as its button does, the browser caught by a URL handler,
 // a "show" answer printed by the console, and a timeline's lines checked on the transcript.
 
+#include "browsercatcher.h"
 #include "enablingrig.h"
 
 #include "console/timeline.h"
 #include "testmain.h"
 
-#include <QDesktopServices>
 #include <QMetaObject>
 #include <QUrl>
 
 #include <optional>
-
-namespace accesskit {
-
-// Stands in for the desktop's browser while it lives.
-class BrowserCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    BrowserCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~BrowserCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
-
-} // namespace accesskit
 
 namespace {
 
 using accesskit::BrowserCatcher;
 
 // A slot of the window, run as its button or menu entry runs it.
-void run(MainWindow *w, const char *slot)
+inline void run(MainWindow *w, const char *slot)
 {
     QVERIFY2(QMetaObject::invokeMethod(w, slot), slot);
 }
 
 // A fixture of tests/fixtures/show as the console prints it: CR LF line ends, ending at the
 // prompt, so the engine hands it to the parsers.
-QByteArray printedFixture(const QString &name)
+inline QByteArray printedFixture(const QString &name)
 {
     QFile f(kestrune::testkit::testsDir() + QStringLiteral("/fixtures/show/") + name);
     if (!f.open(QIODevice::ReadOnly))
@@ -63,7 +38,7 @@ QByteArray printedFixture(const QString &name)
 }
 
 // What reaches the console for a timeline's writes (answers to prompts aside), in order.
-QList<QPair<QByteArray, int>> wireLines(const Timeline &t)
+inline QList<QPair<QByteArray, int>> wireLines(const Timeline &t)
 {
     QList<QPair<QByteArray, int>> out;
     for (const TimelineStep &s : t.steps) {
@@ -87,7 +62,7 @@ QList<QPair<QByteArray, int>> wireLines(const Timeline &t)
 
 // Every write of the timeline reached the console after `after`, in order, each within
 // `toleranceMs` of its offset (scaled back) from the first one. Empty when so, else the fault.
-QString timelineKeptItsOffsets(const QList<TranscriptEntry> &log, double after,
+inline QString timelineKeptItsOffsets(const QList<TranscriptEntry> &log, double after,
                                const Timeline &t, double scale, double toleranceMs,
                                double *firstAt = nullptr)
 {
@@ -114,7 +89,7 @@ QString timelineKeptItsOffsets(const QList<TranscriptEntry> &log, double after,
 }
 
 // Sets the provisioning account password; true once stored.
-bool setAccountPassword(EnablingRig &r, const QString &password)
+inline bool setAccountPassword(EnablingRig &r, const QString &password)
 {
     using PS = ProvisioningSettings;
     PS::Edit edit;
