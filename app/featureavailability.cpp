@@ -10,12 +10,7 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::BackupRunningConfig,
-    Feature::SnakeTestVlans,
-    Feature::WebUi,
-    Feature::ManagementIp,
-    Feature::SetCredentials,
     Feature::OemInfo,
-    Feature::FactoryReset,
     Feature::SwitchSettings,
     Feature::PortSettings,
 };

@@ -3,6 +3,7 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/accessworkflows.h"
 #include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -495,6 +496,9 @@ const Page pages[] = {
           return confirmationBox(w, NetconfEnabling::confirmation(
                                         ProvisioningSettings::kDefaultAccountName));
       } },
+    { "factory-reset", [](MainWindow &w) { return confirmationBox(w, FactoryReset::confirmation()); } },
+    { "snake-test", [](MainWindow &w) { return confirmationBox(w, SnakeTest::choice()); } },
+    { "web-ui-not-available", [](MainWindow &w) { return confirmationBox(w, WebUi::notAvailable()); } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
                              QStringLiteral("docs/help-quick-start.md"));
