@@ -12,7 +12,6 @@
 #include "console/historykeys.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
-#include "console/timedsteps.h"
 #include "console/welcometab.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
@@ -81,7 +80,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     queueTimer = new QTimer(this);
     queueTimer->setObjectName(QStringLiteral("queueTimer"));
-    timedSteps = new TimedSteps(this);
 
     ui->setupUi(this);
 
@@ -91,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The engine runs processCommandQueue on the timer's timeout.
     setupSessionEngine();
+    setupTimelineRunner();
 
     setupUi();
     setupConnections();

@@ -3,11 +3,12 @@
 
 #include "mainwindow.h"
 
+#include "commandlists.h"
 #include "featureavailability.h"
 
 #include "console/serialmanager.h"
 #include "console/showparser.h"
-#include "console/timedsteps.h"
+#include "console/timelinerunner.h"
 #include "panel/switchpanelwidget.h"
 #include "snmp/snmpmonitortab.h"
 
@@ -114,20 +115,12 @@ void MainWindow::onRefreshSwitchInfo()
                                  kNoticeMs);
         return;
     }
+    if (timelineRunner->refuseIfBusy())
+        return;
     statusBar()->showMessage(QStringLiteral("Refreshing switch information..."),
                              kRefreshNoticeMs);
-    sendCommand(QStringLiteral("show version"));
-    const std::pair<int, const char *> later[] = {
-        { 500, "show interfaces status" },
-        { 1000, "show processes cpu | include CPU" },
-        { 1500, "show environment all" },
-        { 2000, "show banner motd" },
-    };
-    // Held by the window: a disconnect drops the lines not sent yet.
-    for (const auto &[ms, line] : later) {
-        const QString command = QLatin1String(line);
-        timedSteps->schedule(ms, [this, command] { sendCommand(command); });
-    }
+    // Precise timers: the lines keep their moments, so the answers come in this order.
+    timelineRunner->start(refreshTimeline());
 }
 
 void MainWindow::onRefreshPortStatus()

@@ -22,11 +22,4 @@ void MainWindow::onPortDoubleClicked(int port)
     Q_UNUSED(port);
 }
 void MainWindow::onSwitchSettings() {}
-void MainWindow::onSnakeTestVlans() {}
-void MainWindow::onOpenWebUi() {}
-void MainWindow::onConfigureManagementIp() {}
-void MainWindow::onSetCredentials() {}
 void MainWindow::onApplyOemInfo() {}
-void MainWindow::onFactoryReset() {}
-void MainWindow::onSnmpSetupRequested() {}
-void MainWindow::onNetconfSetupRequested() {}

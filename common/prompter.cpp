@@ -1,5 +1,11 @@
 #include "prompter.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+
 namespace {
 Prompter *installed = nullptr;
 }
@@ -51,10 +57,95 @@ QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &t
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 
-QString Prompter::getText(QWidget *parent, const QString &title, const QString &label,
-                          QLineEdit::EchoMode echo, const QString &text, bool *ok)
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec)
 {
-    return QInputDialog::getText(parent, title, label, echo, text, ok);
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(spec.title);
+    switch (spec.icon) {
+    case MessageBoxSpec::Icon::NoIcon:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageBoxSpec::Icon::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case MessageBoxSpec::Icon::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MessageBoxSpec::Icon::Critical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MessageBoxSpec::Icon::Question:
+        box->setIcon(QMessageBox::Question);
+        break;
+    }
+    box->setTextFormat(Qt::RichText);
+    box->setText(spec.text);
+    box->setInformativeText(spec.informativeText);
+    if (!spec.detailedText.isEmpty()) {
+        box->setDetailedText(spec.detailedText);
+        // The details list command lines: each on one line, wide enough to read.
+        if (auto *details = box->findChild<QTextEdit *>()) {
+            details->setLineWrapMode(QTextEdit::NoWrap);
+            int widest = 0;
+            for (const QString &line : spec.detailedText.split(QLatin1Char('\n')))
+                widest = std::max(widest, details->fontMetrics().horizontalAdvance(line));
+            details->setMinimumWidth(std::min(widest + 40, 720));
+        }
+    }
+    QList<QPushButton *> custom;
+    for (int i = 0; i < spec.buttons.size(); ++i) {
+        const MessageBoxSpec::Button &b = spec.buttons.at(i);
+        QPushButton *button = box->addButton(
+            b.text, b.role == MessageBoxSpec::Role::Destructive ? QMessageBox::DestructiveRole
+                                                                : QMessageBox::AcceptRole);
+        button->setProperty("messageBoxSpecIndex", i);
+        custom.append(button);
+    }
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setEscapeButton(cancel);
+    if (spec.defaultButton == MessageBoxSpec::CancelDefault)
+        box->setDefaultButton(cancel);
+    else if (spec.defaultButton >= 0 && spec.defaultButton < custom.size())
+        box->setDefaultButton(custom.at(spec.defaultButton));
+    return box;
+}
+
+int Prompter::ask(QWidget *parent, const MessageBoxSpec &spec)
+{
+    const std::unique_ptr<QMessageBox> box = createMessageBox(parent, spec);
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    bool ok = false;
+    const int index = clicked ? clicked->property("messageBoxSpecIndex").toInt(&ok) : 0;
+    return ok ? index : MessageBoxSpec::Cancelled;
+}
+
+QString Prompter::getText(QWidget *parent, const QString &title, const QString &label,
+                          QLineEdit::EchoMode echo, const QString &text, bool *ok,
+                          const TextInputOptions &options)
+{
+    if (options.isStandard())
+        return QInputDialog::getText(parent, title, label, echo, text, ok);
+
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(text);
+    if (!options.okButtonText.isEmpty())
+        dialog.setOkButtonText(options.okButtonText);
+    if (!options.cancelButtonText.isEmpty())
+        dialog.setCancelButtonText(options.cancelButtonText);
+    // The label exists once its text is set; plain labels stay as the static call has them.
+    if (options.richTextLabel) {
+        if (auto *labelWidget = dialog.findChild<QLabel *>())
+            labelWidget->setTextFormat(Qt::RichText);
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QString Prompter::getItem(QWidget *parent, const QString &title, const QString &label,

@@ -4,18 +4,42 @@
 // methods take the same arguments as Qt's static functions; the default shows the real
 // dialogs, and tests install a replacement that answers from a script.
 
+#include "messageboxspec.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
+
+// The real box for a spec, with its custom buttons, the standard Cancel and the default set;
+// each custom button carries its index in the property "messageBoxSpecIndex".
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec);
 
 class Prompter
 {
 public:
+    // What a text input shows besides its title, label and text: the label as rich text, and
+    // its own button texts (empty keeps the standard OK and Cancel).
+    struct TextInputOptions
+    {
+        TextInputOptions() : richTextLabel(false) {}
+        bool richTextLabel;
+        QString okButtonText;
+        QString cancelButtonText;
+
+        bool isStandard() const
+        {
+            return !richTextLabel && okButtonText.isEmpty() && cancelButtonText.isEmpty();
+        }
+    };
+
     Prompter() = default;
     virtual ~Prompter();
     Prompter(const Prompter &) = delete;
@@ -45,9 +69,14 @@ public:
                                                                             | QMessageBox::No),
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // A box built field by field; answers the index of the custom button clicked, or
+    // MessageBoxSpec::Cancelled for Cancel and for a closed box.
+    virtual int ask(QWidget *parent, const MessageBoxSpec &spec);
+
     virtual QString getText(QWidget *parent, const QString &title, const QString &label,
                             QLineEdit::EchoMode echo = QLineEdit::Normal,
-                            const QString &text = QString(), bool *ok = nullptr);
+                            const QString &text = QString(), bool *ok = nullptr,
+                            const TextInputOptions &options = TextInputOptions());
     virtual QString getItem(QWidget *parent, const QString &title, const QString &label,
                             const QStringList &items, int current = 0, bool editable = true,
                             bool *ok = nullptr);

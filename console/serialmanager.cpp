@@ -188,6 +188,7 @@ qint64 SerialManager::write(const QByteArray &data)
         return -1;
     }
     const qint64 n = serialPort->write(data);
+    ++writes;
     // The library's flush writes without asking; into a full output queue that fails with
     // EAGAIN, which it reports as a resource error, and that would end the session. When
     // there is no room the port's own write notification sends the rest as room comes.

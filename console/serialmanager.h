@@ -91,6 +91,11 @@ public:
 
     QString lastError() const;
 
+    // Writes that reached the open port so far, of either kind.
+    quint64 writeCount() const { return writes; }
+    // Changes on every open and close: what was meant for one session must not reach another.
+    quint64 generation() const { return openGeneration; }
+
 signals:
     void connected();
     void disconnected();
@@ -122,5 +127,6 @@ private:
     QString openedLocation;       // device node the open port came from
     quint64 openGeneration = 0;   // bumped on every open and close; stale loss steps see it
     bool lossPending = false;     // a loss is scheduled; the port's further errors are its echo
+    quint64 writes = 0;
     QString settlingError;        // an error waiting for ErrorSettleMs; empty when none
 };

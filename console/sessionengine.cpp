@@ -2,6 +2,7 @@
 
 #include "prompt.h"
 #include "serialmanager.h"
+#include "switcherrors.h"
 
 #include <QThread>
 #include <QTimer>
@@ -118,7 +119,37 @@ bool SessionEngine::isOpen() const
 
 qint64 SessionEngine::write(const QByteArray &bytes)
 {
-    return link ? link->write(bytes) : -1;
+    if (!link)
+        return -1;
+    syncLineMark();
+    const qint64 n = link->write(bytes);
+    seenWrites = link->writeCount();
+    return n;
+}
+
+qint64 SessionEngine::writeLine(const QByteArray &bytes)
+{
+    if (!link)
+        return -1;
+    const qint64 n = link->write(bytes);
+    ++lineCounter;
+    seenWrites = link->writeCount();
+    return n;
+}
+
+void SessionEngine::syncLineMark() const
+{
+    // A write the engine did not make (raw bytes, an editor's burst) is a line of its own.
+    if (link && link->writeCount() != seenWrites) {
+        ++lineCounter;
+        seenWrites = link->writeCount();
+    }
+}
+
+quint64 SessionEngine::lineMark() const
+{
+    syncLineMark();
+    return lineCounter;
 }
 
 QByteArray SessionEngine::wireForm(const QString &line)
@@ -176,7 +207,7 @@ void SessionEngine::sendCommand(const QString &line)
         return;
     }
     const QString trimmed = line.trimmed();
-    write(wireForm(trimmed));
+    writeLine(wireForm(trimmed));
     emit echoed(maskSecrets(trimmed) + QLatin1Char('\n'));
 }
 
@@ -184,7 +215,15 @@ void SessionEngine::sendRawLine(const QString &line)
 {
     if (!isOpen())
         return;
-    write(wireForm(line));
+    writeLine(wireForm(line));
+}
+
+void SessionEngine::sendSecretLine(const QString &line, const QString &shown)
+{
+    if (!isOpen())
+        return;
+    writeLine(wireForm(line));
+    emit echoed(shown + QLatin1Char('\n'));
 }
 
 void SessionEngine::sendUserLine(const QString &line)
@@ -215,7 +254,24 @@ void SessionEngine::noteEnableEcho()
 void SessionEngine::sendEmptyLine()
 {
     if (isOpen())
-        write(QByteArrayLiteral("\r\n"));
+        writeLine(QByteArrayLiteral("\r\n"));
+}
+
+bool SessionEngine::lastLineEndsWith(const QString &prompt) const
+{
+    return settledLine(currentLine).endsWith(prompt, Qt::CaseInsensitive);
+}
+
+void SessionEngine::suspendLoginAnswers()
+{
+    if (loginSuspensions++ == 0)
+        cancelAutoAnswers();
+}
+
+void SessionEngine::resumeLoginAnswers()
+{
+    if (loginSuspensions > 0)
+        --loginSuspensions;
 }
 
 // ---- masking ---------------------------------------------------------------------------
@@ -317,6 +373,7 @@ void SessionEngine::receive(const QString &text)
 
     if (toBuffer)
         appendToBuffer(shown);
+    emit textHandled();
 }
 
 void SessionEngine::notePrompt()
@@ -340,7 +397,7 @@ void SessionEngine::handleAutoLogin()
     const bool userPrompt = endsWithWord(last, QLatin1String("Username:"));
     const bool passwordPrompt = !userPrompt && endsWithWord(last, QLatin1String("Password:"));
 
-    if ((userPrompt && !creds.username.isEmpty()) || passwordPrompt) {
+    if (loginSuspensions == 0 && ((userPrompt && !creds.username.isEmpty()) || passwordPrompt)) {
         tail.clear();
         if (passwordPrompt && swallowPasswordPrompts > 0) {
             // Provoked by the login or enable request, which typed the answer already.
@@ -398,17 +455,12 @@ void SessionEngine::handleAutoLogin()
 
 bool SessionEngine::handleSequencePrompts()
 {
-    static const QLatin1String failures[] = {
-        QLatin1String("% Bad secrets"), QLatin1String("% Bad passwords"),
-        QLatin1String("% Access denied"), QLatin1String("% Authentication failed") };
-    for (const QLatin1String &f : failures) {
-        if (tail.contains(f, Qt::CaseInsensitive)) {
-            tail.clear();
-            clearCommandQueue();
-            emit statusMessage(authAbortStatus(), MessageMs);
-            emit authenticationFailed();
-            return true;
-        }
+    if (SwitchErrors::containsAuthenticationFailure(tail)) {
+        tail.clear();
+        clearCommandQueue();
+        emit statusMessage(authAbortStatus(), MessageMs);
+        emit authenticationFailed();
+        return true;
     }
 
     const QString last = ConsolePrompt::lastLine(tail);
@@ -577,10 +629,10 @@ bool SessionEngine::sendLogin()
         return false;
     const SessionCredentials creds = credentials();
     cancelAutoAnswers();
-    write(creds.username.toUtf8() + "\r\n");
+    writeLine(creds.username.toUtf8() + "\r\n");
     QThread::msleep(RequestPauseMs);
     if (!creds.password.isEmpty()) {
-        write(creds.password.toUtf8() + "\r\n");
+        writeLine(creds.password.toUtf8() + "\r\n");
         swallowPasswordPrompts = 1;
     }
     return true;
@@ -592,10 +644,10 @@ bool SessionEngine::sendEnable()
         return false;
     const SessionCredentials creds = credentials();
     cancelAutoAnswers();
-    write(QByteArrayLiteral("enable\r\n"));
+    writeLine(QByteArrayLiteral("enable\r\n"));
     QThread::msleep(RequestPauseMs);
     if (!creds.enablePassword.isEmpty()) {
-        write(creds.enablePassword.toUtf8() + "\r\n");
+        writeLine(creds.enablePassword.toUtf8() + "\r\n");
         swallowPasswordPrompts = 1;
     }
     return true;

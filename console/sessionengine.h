@@ -87,6 +87,9 @@ public:
     // sendRawLine sends the line as given, silently. Both keep the code units 32 to 126.
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
+    // A line that carries a secret: sent as sendRawLine does, and echoed as `shown` (the line
+    // with its secret as maskText()), so the program's own echo never holds it.
+    void sendSecretLine(const QString &line, const QString &shown);
     // A line the user typed or a quick command: as sendCommand, and an "enable" line makes
     // the next "Password:" prompt get the enable password.
     void sendUserLine(const QString &line);
@@ -120,6 +123,20 @@ public:
     // Colour and weight of what is shown back to light grey and normal (the view was cleared).
     void resetDisplayAttributes();
 
+    // True when the console's last, unterminated line ends with prompt (any letter case,
+    // trailing blanks aside): the switch waits for that answer now.
+    bool lastLineEndsWith(const QString &prompt) const;
+
+    // While suspended (calls nest), the automatic login answers no prompt: a sequence that
+    // answers a prompt itself must not have a second answer typed after it.
+    void suspendLoginAnswers();
+    void resumeLoginAnswers();
+
+    // Changes whenever a line reaches the console that is not one of the engine's own
+    // answers (login, paging, "terminal length 0"): lines sent here, and any other write on
+    // the link. Tells whose line a reply of the switch answers.
+    quint64 lineMark() const;
+
     // Forgets everything of the connection; for a disconnect.
     void reset();
 
@@ -145,10 +162,15 @@ signals:
     void authenticationFailed();
     // The switch is back at its prompt: the text since the last hand-over.
     void responseReady(const QString &text);
+    // A received chunk has been handled; lastLineEndsWith() sees it.
+    void textHandled();
 
 private:
     bool isOpen() const;
+    // The engine's own answers; writeLine for lines (see lineMark()).
     qint64 write(const QByteArray &bytes);
+    qint64 writeLine(const QByteArray &bytes);
+    void syncLineMark() const;
     static QByteArray wireForm(const QString &line);
     SessionCredentials credentials() const;
     QStringList secrets() const;
@@ -174,6 +196,9 @@ private:
     std::function<SessionCredentials()> provider;
     QList<QPair<int, SecretSource>> secretSources;
     int lastSecretSourceId = 0;
+    int loginSuspensions = 0;
+    mutable quint64 lineCounter = 0;
+    mutable quint64 seenWrites = 0;   // the link's write count after the engine's last write
 
     // Per connection.
     quint64 connectionId = 0;   // bumped by reset; delayed writes of an older one are dropped

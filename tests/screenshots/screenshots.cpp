@@ -3,9 +3,12 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/accessworkflows.h"
+#include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
+#include "common/prompter.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
 #include "configmgmt/configbackupdialog.h"
@@ -14,9 +17,13 @@
 #include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "netconf/netconfsession.h"
+#include "netconf/netconftab.h"
+#include "netconfpeer.h"
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
@@ -37,8 +44,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
+#include <QComboBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -46,6 +58,8 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -127,6 +141,151 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     return [label](MainWindow &w) -> QWidget * {
         return connectedConsole(w) ? tab(label)(w) : nullptr;
     };
+}
+
+// sshd with the scripted NETCONF server, reached by key login through the client wrapper.
+std::unique_ptr<kestrune::testkit::NetconfPeer> netconfPeer;
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The NETCONF tab connected to the scripted server, the system information and the
+// interface requests answered; null when that fails.
+NetconfTab *connectedNetconf(MainWindow &w)
+{
+    auto *tab = w.findChild<NetconfTab *>();
+    if (!tab)
+        return nullptr;
+    if (netconfPeer)
+        return tab;
+    auto peer = std::make_unique<kestrune::testkit::NetconfPeer>();
+    if (!peer->start() || !peer->setScenario(QJsonObject()))
+        return nullptr;
+    peer->useClientWrapper(false);
+    tab->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(peer->host());
+    tab->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    tab->findChild<QLineEdit *>(QStringLiteral("usernameEdit"))->setText(peer->login());
+    tab->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->clear();
+    tab->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+    const auto *log = tab->findChild<QPlainTextEdit *>(QStringLiteral("rpcLog"));
+    if (!waitFor([&] { return log->toPlainText().contains(QLatin1String("message-id=\"4\"")); }, 20000))
+        return nullptr;
+    netconfPeer = std::move(peer);
+    return tab;
+}
+
+// The NETCONF tab on one of its inner pages, after `prepare` (which may fail).
+std::function<QWidget *(MainWindow &)> netconfPage(const char *title,
+                                                   std::function<bool(NetconfTab *)> prepare = {})
+{
+    return [title, prepare](MainWindow &w) -> QWidget * {
+        NetconfTab *page = connectedNetconf(w);
+        if (!page || !tab("NETCONF")(w))
+            return nullptr;
+        auto *inner = page->findChild<QTabWidget *>(QStringLiteral("innerTabs"));
+        for (int i = 0; inner && i < inner->count(); ++i) {
+            if (inner->tabText(i) != QLatin1String(title))
+                continue;
+            inner->setCurrentIndex(i);
+            return !prepare || prepare(page) ? &w : nullptr;
+        }
+        return nullptr;
+    };
+}
+
+// Get Config of the running configuration, shown, with a sample edit beside it.
+bool retrievedRunning(NetconfTab *page)
+{
+    page->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+    page->findChild<QPlainTextEdit *>(QStringLiteral("configEditor"))->setPlainText(QStringLiteral(
+        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n"
+        "  <native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\">\n"
+        "    <hostname>ie3300-lab</hostname>\n  </native>\n</config>"));
+    page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
+    const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
+    return waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000);
+}
+
+bool labelReads(NetconfTab *page, const char *label, const QString &text, int ms = 10000)
+{
+    const auto *l = page->findChild<QLabel *>(QLatin1String(label));
+    return l && waitFor([&] { return l->text() == text; }, ms);
+}
+
+// The 26 interfaces with their link states, the first loaded into the form.
+bool interfacesLoaded(NetconfTab *page)
+{
+    // Another page's configuration reply may have replaced the records since the connect.
+    page->findChild<QPushButton *>(QStringLiteral("ifRefreshButton"))->click();
+    if (!labelReads(page, "selectedInterfaceLabel", QStringLiteral("26 interfaces loaded (with link status)")))
+        return false;
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("interfaceTable"));
+    table->selectRow(0);
+    emit table->cellClicked(0, 0);
+    return table->rowCount() == 26;
+}
+
+bool vlansLoaded(NetconfTab *page)
+{
+    page->findChild<QPushButton *>(QStringLiteral("refreshVlansButton"))->click();
+    return labelReads(page, "vlanStatusLabel", QStringLiteral("2 VLANs loaded"));
+}
+
+bool multicastLoaded(NetconfTab *page)
+{
+    page->findChild<QPushButton *>(QStringLiteral("refreshMulticastButton"))->click();
+    return labelReads(page, "multicastStatusLabel", QStringLiteral("Loaded 2 VLAN(s), 1 multicast group(s)"));
+}
+
+// The whole running configuration as a tree, the host name leaf selected.
+bool yangLoaded(NetconfTab *page)
+{
+    auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("yangTree"));
+    tree->clear();
+    page->findChild<QPushButton *>(QStringLiteral("loadYangTreeButton"))->click();
+    if (!waitFor([&] { return tree->topLevelItemCount() == 1; }, 10000))
+        return false;
+    const QList<QTreeWidgetItem *> found = tree->findItems(QStringLiteral("hostname"),
+                                                           Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->setCurrentItem(found.first());
+    return true;
+}
+
+// Running fetched, an uncommitted description in the candidate, Compare.
+bool compared(NetconfTab *page)
+{
+    page->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+    page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
+    const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
+    if (!waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000))
+        return false;
+    page->findChild<QPlainTextEdit *>(QStringLiteral("configEditor"))->setPlainText(QStringLiteral(
+        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n"
+        "  <native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\">\n    <interface>\n"
+        "      <GigabitEthernet>\n        <name>1/8</name>\n        <description>uplink to cabinet 3"
+        "</description>\n      </GigabitEthernet>\n    </interface>\n  </native>\n</config>"));
+    page->findChild<QPushButton *>(QStringLiteral("applyEditButton"))->click();
+    if (!waitFor([&] { return status->text().endsWith(QLatin1String("completed successfully")); }, 10000))
+        return false;
+    page->findChild<QPushButton *>(QStringLiteral("compareButton"))->click();
+    if (!waitFor([&] { return status->text().startsWith(QLatin1String("Compare: ")); }, 10000))
+        return false;
+    auto *view = page->findChild<QPlainTextEdit *>(QStringLiteral("configView"));
+    // Scrolled to the change.
+    view->moveCursor(QTextCursor::Start);
+    view->find(QStringLiteral("- "));
+    view->centerCursor();
+    return status->text() != QLatin1String("Compare: running and candidate are identical");
 }
 
 // The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
@@ -259,6 +418,18 @@ QWidget *firmwarePage(MainWindow &w)
     return dialog;
 }
 
+// A confirmation box as the prompter builds it, shown without blocking, its details open.
+QWidget *confirmationBox(MainWindow &w, const MessageBoxSpec &spec)
+{
+    QMessageBox *box = createMessageBox(&w, spec).release();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    for (QAbstractButton *b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            b->click();   // "Show Details..."
+    return box;
+}
+
 struct Page
 {
     const char *name;
@@ -300,10 +471,34 @@ const Page pages[] = {
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
       } },
+    { "snmp-config", [](MainWindow &w) -> QWidget * {
+          return new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-mib-reference", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+          auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
+          auto *list = dialog->findChild<QListWidget *>(QStringLiteral("mibList"));
+          const QList<QListWidgetItem *> items =
+              list ? list->findItems(QStringLiteral("CISCO-PROCESS-MIB"), Qt::MatchExactly)
+                   : QList<QListWidgetItem *>();
+          if (!tabs || items.isEmpty())
+              return nullptr;
+          tabs->setCurrentIndex(tabs->indexOf(tabs->findChild<QWidget *>(QStringLiteral("mibPage"))));
+          list->setCurrentItem(items.first());
+          return dialog;
+      } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
           return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
       } },
+    { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
+    { "netconf-setup", [](MainWindow &w) {
+          return confirmationBox(w, NetconfEnabling::confirmation(
+                                        ProvisioningSettings::kDefaultAccountName));
+      } },
+    { "factory-reset", [](MainWindow &w) { return confirmationBox(w, FactoryReset::confirmation()); } },
+    { "snake-test", [](MainWindow &w) { return confirmationBox(w, SnakeTest::choice()); } },
+    { "web-ui-not-available", [](MainWindow &w) { return confirmationBox(w, WebUi::notAvailable()); } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
                              QStringLiteral("docs/help-quick-start.md"));
@@ -342,6 +537,14 @@ const Page pages[] = {
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    { "netconf-configuration", netconfPage("Configuration", retrievedRunning) },
+    { "netconf-panel", netconfPage("Interfaces") },
+    { "netconf-rpc-console", netconfPage("RPC Console") },
+    { "netconf-interfaces", netconfPage("Interfaces", interfacesLoaded) },
+    { "netconf-vlans", netconfPage("VLANs", vlansLoaded) },
+    { "netconf-multicast", netconfPage("Multicast", multicastLoaded) },
+    { "netconf-yang", netconfPage("YANG Browser", yangLoaded) },
+    { "netconf-compare", netconfPage("Configuration", compared) },
     // The SNMP tab's four pages against snmpd.
     { "snmp-dashboard", snmpPage(0) },
     { "snmp-interfaces", snmpPage(1) },
@@ -432,6 +635,10 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    if (netconfPeer) {
+        window.findChild<NetconfTab *>()->disconnectSession();
+        netconfPeer.reset();
+    }
     if (auto *snmp = window.findChild<SnmpMonitorTab *>())
         snmp->stopMonitoring();
     snmpPeer.reset();

@@ -84,12 +84,16 @@ private slots:
     void configurationModes();
     void interactiveCommands_data();
     void interactiveCommands();
+    void loginBannerAsMotdHasIt();
+    void keyGenerationScenarios_data();
+    void keyGenerationScenarios();
     void cannedAnswersOfTheRefresh_data();
     void cannedAnswersOfTheRefresh();
     void pacedOutputAndTypeAhead();
     void injectedBytesOneAtATime();
     void silentSwitchAnswersNothing();
     void commentsAndPrivilegedStart();
+    void configurationChangesLaterShowOutput();
 };
 
 void TestSwitchSim::promptAndEcho()
@@ -341,6 +345,58 @@ void TestSwitchSim::interactiveCommands()
     QVERIFY2(s.waitFor(result, at - 10) > 0, s.seen.mid(at).constData());
 }
 
+void TestSwitchSim::loginBannerAsMotdHasIt()
+{
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("default"))));
+    s.type("\renable\rconfigure terminal\r");
+    int at = s.waitFor("Switch(config)#");
+    s.type("banner login ^\r");
+    at = s.waitFor("Enter TEXT message.  End with the character '^'.\r\n", at);
+    QVERIFY(at > 0);
+    s.type("Authorised personnel only.\rPassword: ask the shift lead\r^\r");
+    at = s.waitFor("Switch(config)#", at);
+    QVERIFY(at > 0);
+    s.type("end\rshow banner login\r");
+    at = s.waitFor("Authorised personnel only.\r\nPassword: ask the shift lead\r\nSwitch#", at);
+    QVERIFY2(at > 0, s.seen.constData());
+    // The MOTD is untouched by it.
+    s.type("show banner motd\r");
+    QVERIFY(s.waitFor("Drovane S/N: DRVN-2412-00173", at) > 0);
+}
+
+void TestSwitchSim::keyGenerationScenarios_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QByteArray>("afterKeyLine");   // what the console shows before "yes"
+    QTest::addColumn<QByteArray>("afterYes");
+    QTest::newRow("keys exist: it asks")
+        << QStringLiteral("rsa-keys-exist")
+        << QByteArray("% You already have RSA keys defined named Switch.drovane.local.\r\n"
+                      "% Do you really want to replace them? [yes/no]: ")
+        << QByteArray("% Generating 2048 bit RSA keys, keys will be non-exportable...");
+    QTest::newRow("no keys: it asks nothing")
+        << QStringLiteral("rsa-no-question")
+        << QByteArray("[OK] (elapsed time was 1 seconds)\r\n\r\nSwitch(config)#")
+        << QByteArray("% Invalid input detected at '^' marker.\r\n\r\nSwitch(config)#");
+}
+
+void TestSwitchSim::keyGenerationScenarios()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QByteArray, afterKeyLine);
+    QFETCH(QByteArray, afterYes);
+    Session s;
+    QVERIFY(s.open(::scenario(scenario)));
+    s.type("\renable\rconfigure terminal\r");
+    int at = s.waitFor("Switch(config)#");
+    s.type("crypto key generate rsa modulus 2048\r");
+    at = s.waitFor(afterKeyLine, at);
+    QVERIFY2(at > 0, s.seen.constData());
+    s.type("yes\r\n");
+    QVERIFY2(s.waitFor(afterYes, at) > 0, s.seen.mid(at).constData());
+}
+
 void TestSwitchSim::cannedAnswersOfTheRefresh_data()
 {
     QTest::addColumn<QByteArray>("command");
@@ -502,6 +558,43 @@ void TestSwitchSim::commentsAndPrivilegedStart()
         QVERIFY2(s.seen.contains(prompt), prompt);
     QVERIFY(!s.seen.contains("% Invalid input"));
     QVERIFY(!s.seen.contains("% Unknown command"));
+}
+
+void TestSwitchSim::configurationChangesLaterShowOutput()
+{
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("web-server-off"))));
+    s.type("\rterminal length 0\renable\r");
+    int at = s.waitFor("Switch#");
+    QVERIFY(at > 0);
+    // Each row: what is configured before the show, then the two server lines it must print.
+    const struct {
+        const char *configure;
+        const char *http;
+        const char *https;
+    } rows[] = {
+        { nullptr, "Disabled", "Disabled" },
+        { "ip http server", "Enabled", "Disabled" },
+        { "interface Vlan1\r exit\rip  HTTP secure-server", "Enabled", "Enabled" },
+        { "no ip http server", "Disabled", "Enabled" },
+    };
+    for (const auto &row : rows) {
+        if (row.configure) {
+            s.type(QByteArray("configure terminal\r") + row.configure + "\rend\r");
+            at = s.waitFor("end\r\nSwitch#", at);
+            QVERIFY2(at > 0, row.configure);
+        }
+        s.type("show ip http server status\r");
+        const int end = s.waitFor("\r\nSwitch#", at);
+        QVERIFY(end > 0);
+        const QByteArray answer = s.seen.mid(at, end - at);
+        QVERIFY2(answer.contains(QByteArray("\r\nHTTP server status: ") + row.http + "\r\n"),
+                 answer.constData());
+        QVERIFY2(answer.contains(QByteArray("\r\nHTTP secure server status: ") + row.https
+                                 + "\r\n"),
+                 answer.constData());
+        at = end;
+    }
 }
 
 KESTRUNE_TEST_MAIN(TestSwitchSim)

@@ -164,6 +164,10 @@ class Cand:
         self.builtin = builtin
 
 
+def normalise_config(line):
+    return " ".join(line.split()).lower()
+
+
 def tokenize(line):
     return [(m.group(0), m.start()) for m in re.finditer(r"\S+", line)]
 
@@ -236,11 +240,13 @@ class Cli:
         self.attempts = 0
         self.username = ""
         self.banner_delim = None
+        self.banner_kind = "motd"
         self.banner_lines = []
         self.after_action = None
         self.paged = False
         self._last_line = ""
         self.entry_delay = None    # byte gap of the running command's output, if it has one
+        self.configured = set()    # configuration lines taken so far, normalised
         self._reset_session()
         start = scenario.get("start", "idle")
         if start in ("prompt", "privileged"):
@@ -425,6 +431,7 @@ class Cli:
             Cand(["terminal", "monitor"], None, builtin="nothing"),
             Cand(["terminal", "no", "monitor"], None, builtin="nothing"),
             Cand(["show", "banner", "motd"], None, builtin="motd"),
+            Cand(["show", "banner", "login"], None, builtin="login_banner"),
         ]
         for key, entry in self.sc.get("commands", {}).items():
             if isinstance(entry, str):
@@ -486,7 +493,7 @@ class Cli:
         cands = [c for c in self._exec_cands()
                  if from_config or self.mode == "priv" or not c.privileged]
         if from_config:
-            cands = [c for c in cands if c.builtin in (None, "motd")]
+            cands = [c for c in cands if c.builtin in (None, "motd", "login_banner")]
         r = match(tokens, cands)
         if r[0] != "ok":
             if r[0] == "invalid" and len(tokens) == 1 and not from_config:
@@ -543,14 +550,25 @@ class Cli:
                 return self._error("invalid", len(self._last_line) - len(args[0]))
             self.page_length = n
             self.prompt()
-        elif name == "motd":
-            if self.banner_motd:
-                self.text(self.banner_motd.rstrip("\n") + "\n")
+        elif name in ("motd", "login_banner"):
+            banner = self.banner_motd if name == "motd" else self.banner_login
+            if banner:
+                self.text(banner.rstrip("\n") + "\n")
             self.prompt()
         else:
             self.prompt()
 
+    def _configured_variant(self, entry):
+        """The entry with the output of its first variant whose lines were all configured."""
+        for v in entry.get("when_configured", []):
+            if all(normalise_config(l) in self.configured for l in v.get("lines", [])):
+                chosen = {k: x for k, x in entry.items() if k not in ("file", "text")}
+                chosen.update({k: v[k] for k in ("file", "text") if k in v})
+                return chosen
+        return entry
+
     def _run_entry(self, entry, pipe=None):
+        entry = self._configured_variant(entry)
         if entry.get("silent"):
             self.state = "hung" if entry.get("hang") else "line"
             self.line = bytearray()
@@ -710,8 +728,10 @@ class Cli:
                 return self._error("incomplete")
             self.mode = "config-if-range" if words[1].lower() == "range" else "config-if"
             return self.prompt()
-        if is_("banner", 3) and len(words) >= 2 and "motd".startswith(words[1].lower()):
-            return self._banner_start(text, tokens)
+        if is_("banner", 3) and len(words) >= 2:
+            for kind in ("motd", "login"):
+                if kind.startswith(words[1].lower()):
+                    return self._banner_start(text, tokens, kind)
         if first == "enable" and len(words) >= 3 and words[1] in ("secret", "password"):
             self.enable_secret = words[-1]
             return self.prompt()
@@ -729,17 +749,30 @@ class Cli:
         for reject in self.sc.get("config_reject", []):
             if text.strip().lower().startswith(reject.lower()):
                 return self._error("invalid", tokens[0][1])
-        # Everything else is taken as valid configuration, silently, as IOS does.
+        # Everything else is taken as valid configuration, silently, as IOS does; it may change
+        # what a later show command prints ("when_configured"), and "no ..." takes it back.
+        line = normalise_config(text)
+        if line.startswith("no "):
+            self.configured.discard(line[3:])
+        else:
+            self.configured.add(line)
         self.prompt()
 
-    def _banner_start(self, text, tokens):
+    def _set_banner(self, text):
+        if self.banner_kind == "login":
+            self.banner_login = text
+        else:
+            self.banner_motd = text
+
+    def _banner_start(self, text, tokens, kind):
         rest = text[tokens[1][1] + len(tokens[1][0]):].lstrip()
         if not rest:
             return self._error("incomplete")
+        self.banner_kind = kind
         delim = rest[0]
         body = rest[1:]
         if delim in body:
-            self.banner_motd = body[:body.index(delim)]
+            self._set_banner(body[:body.index(delim)])
             return self.prompt()
         self.banner_delim = delim
         self.banner_lines = [body] if body else []
@@ -750,7 +783,7 @@ class Cli:
     def _banner_line(self, text):
         if self.banner_delim in text:
             self.banner_lines.append(text[:text.index(self.banner_delim)])
-            self.banner_motd = "\n".join(self.banner_lines).strip("\n") + "\n"
+            self._set_banner("\n".join(self.banner_lines).strip("\n") + "\n")
             self.banner_delim = None
             return self.prompt()
         self.banner_lines.append(text)
