@@ -10,16 +10,12 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
-    Feature::BackupRunningConfig,
     Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,
     Feature::SetCredentials,
-    Feature::OemInfo,
     Feature::FactoryReset,
-    Feature::SwitchSettings,
-    Feature::PortSettings,
     Feature::SnmpSetup,
     Feature::NetconfSetup,
 };

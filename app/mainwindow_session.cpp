@@ -43,11 +43,10 @@ void MainWindow::setupSessionEngine()
     // The workflows type these, defaults too, and the switch prints them back.
     sessionEngine->addSecretSource([this] { return provisioningSettings->knownSecrets(); });
 
-    // Masked text: what the terminal shows is what the recording and the capture get.
+    // Masked text: what the terminal shows is what the recording gets.
     connect(sessionEngine, &SessionEngine::received, this, [this](const QString &text) {
         terminal->appendData(text.toUtf8());
         logToSession(text);
-        captureConfigData(text);
     });
     connect(sessionEngine, &SessionEngine::echoed, this,
             [this](const QString &text) { terminal->appendText(text, kEchoColour); });
@@ -70,6 +69,9 @@ void MainWindow::setupSessionEngine()
 
 void MainWindow::processReceivedText(const QString &text)
 {
+    // The backup takes the text before masking: a file holding "********" for the
+    // communities would restore them wrong.
+    captureConfigData(text);
     sessionEngine->receive(text);
 }
 

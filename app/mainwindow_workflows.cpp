@@ -5,28 +5,16 @@
 
 #include "configmgmt/configbackupdialog.h"
 
-void MainWindow::captureConfigData(const QString &text)
-{
-    Q_UNUSED(text);
-}
-
-void MainWindow::onBackupConfig() {}
 void MainWindow::onScheduledBackup()
 {
     ConfigBackupDialog dialog(serialManager, this);
     dialog.exec();
 }
 
-void MainWindow::onPortDoubleClicked(int port)
-{
-    Q_UNUSED(port);
-}
-void MainWindow::onSwitchSettings() {}
 void MainWindow::onSnakeTestVlans() {}
 void MainWindow::onOpenWebUi() {}
 void MainWindow::onConfigureManagementIp() {}
 void MainWindow::onSetCredentials() {}
-void MainWindow::onApplyOemInfo() {}
 void MainWindow::onFactoryReset() {}
 void MainWindow::onSnmpSetupRequested() {}
 void MainWindow::onNetconfSetupRequested() {}

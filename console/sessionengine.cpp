@@ -518,6 +518,7 @@ void SessionEngine::beginSequence(std::function<void()> completion)
     // Old text (an earlier "% Access denied", a prompt) must not count for the new sequence.
     tail.clear();
     stepArmed = false;
+    enableStepSent = false;
     ++stepId;
     queueCompletion = std::move(completion);
     queueActive = true;
@@ -557,11 +558,21 @@ void SessionEngine::processCommandQueue()
             emit statusMessage(disconnectAbortStatus(), MessageMs);
             return;
         }
+        // The password answers the prompt of "enable" only: a "Password:" seen later (a
+        // banner line's echo) must not get it.
+        if (std::exchange(enableStepSent, false))
+            pendingPassword.clear();
         const QueuedCmd next = commandQueue.takeFirst();
-        if (next.raw)
+        if (next.raw && !next.shown.isEmpty()) {
             sendRawLine(next.cmd);
-        else
+            if (isOpen())
+                emit echoed(next.shown + QLatin1Char('\n'));
+        } else if (next.raw) {
+            sendRawLine(next.cmd);
+        } else {
             sendCommand(next.cmd);
+        }
+        enableStepSent = isEnableLine(next.cmd);
         armStep();
         if (next.noWait) {
             const quint64 id = stepId;
@@ -582,6 +593,7 @@ void SessionEngine::processCommandQueue()
 
 void SessionEngine::clearCommandQueue()
 {
+    enableStepSent = false;
     queueTimer->stop();
     commandQueue.clear();
     queueActive = false;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QTimer;
 class SerialManager;
@@ -30,9 +31,16 @@ public:
     // One line of a prompt-driven command sequence.
     struct QueuedCmd
     {
+        QueuedCmd(QString cmd = QString(), bool raw = false, bool noWait = false,
+                  QString shown = QString())
+            : cmd(std::move(cmd)), raw(raw), noWait(noWait), shown(std::move(shown))
+        {
+        }
+
         QString cmd;
         bool raw = false;    // sent untrimmed and without echo
         bool noWait = false; // the next line follows 100 ms later instead of at a prompt
+        QString shown;       // raw line with a secret: the program's echo of it, masked
     };
 
     // Timing of the rules, in milliseconds.
@@ -185,4 +193,5 @@ private:
     std::function<void()> queueCompletion;
     bool stepArmed = false;
     quint64 stepId = 0;
+    bool enableStepSent = false;  // the line just sent was "enable": its prompt comes now or never
 };

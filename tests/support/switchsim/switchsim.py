@@ -222,6 +222,7 @@ class Cli:
         self.login = scenario.get("login")
         self.enable_secret = scenario.get("enable_secret")
         self.enable_denied = bool(scenario.get("enable_denied", False))
+        self.enable_attempts = int(scenario.get("enable_attempts", 3))
         self.banner_motd = scenario.get("banner_motd")
         self.banner_login = scenario.get("banner_login")
         self.delays = scenario.get("byte_delay_ms", {})
@@ -403,7 +404,7 @@ class Cli:
             self.prompt()
         else:
             self.attempts += 1
-            if self.attempts >= 3:
+            if self.attempts >= self.enable_attempts:
                 self.text("% Bad secrets\n\n")
                 self.prompt()
             else:
@@ -855,6 +856,8 @@ def main():
                     out.pause(float(parts[1]))
                 elif parts[0] == "silent" and len(parts) == 2:
                     silent = parts[1] == "1"
+                    if silent:
+                        out.items.clear()   # a switch that dies mid-output sends no more of it
                 elif parts[0] == "quit":
                     return 0
 
