@@ -88,3 +88,14 @@ QStringList completionEntries()
         QStringLiteral("clear mac address-table dynamic"),
     };
 }
+
+Timeline refreshTimeline()
+{
+    Timeline t;
+    t.echoed(0, QStringLiteral("show version"))
+        .echoed(500, QStringLiteral("show interfaces status"))
+        .echoed(1000, QStringLiteral("show processes cpu | include CPU"))
+        .echoed(1500, QStringLiteral("show environment all"))
+        .echoed(2000, QStringLiteral("show banner motd"));
+    return t;
+}

@@ -10,14 +10,11 @@ namespace {
 // Remove a feature from this list when it lands.
 constexpr Feature kNotBuiltYet[] = {
     Feature::NetconfViews,
-    Feature::SnmpConfig,
     Feature::SnakeTestVlans,
     Feature::WebUi,
     Feature::ManagementIp,
     Feature::SetCredentials,
     Feature::FactoryReset,
-    Feature::SnmpSetup,
-    Feature::NetconfSetup,
 };
 
 const char *const kFeatureProperty = "kestruneFeature";

@@ -7,6 +7,7 @@
 #include "common/provisioningsettings.h"
 #include "console/commandhistory.h"
 #include "console/credentialstab.h"
+#include "console/historykeys.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 #include "console/welcometab.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     // The engine runs processCommandQueue on the timer's timeout.
     setupSessionEngine();
+    setupTimelineRunner();
 
     setupUi();
     setupConnections();
@@ -136,8 +138,13 @@ void MainWindow::setupUi()
     connectionRow->addSpacing(20);
     connectButton =
         makeButton(QStringLiteral("Connect"), "network-connect", "connectButton", central);
+    // A border of its own makes the style sheet draw the whole button, so its colours,
+    // the disabled grey included, are the ones that show (not the platform's shading).
     connectButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #4CAF50; color: white; padding: 5px 15px; }"));
+        "QPushButton { background-color: #4CAF50; color: white; padding: 5px 15px; "
+        "border: 1px solid #3D8B40; border-radius: 3px; }"
+        "QPushButton:pressed { background-color: #3D8B40; }"
+        "QPushButton:disabled { background-color: #555; color: #888; border-color: #555; }"));
     connectionRow->addWidget(connectButton);
     disconnectButton = makeButton(QStringLiteral("Disconnect"), "network-disconnect",
                                   "disconnectButton", central);
@@ -148,8 +155,10 @@ void MainWindow::setupUi()
         "Send serial break signal (Ctrl+Shift+B)\n"
         "Interrupts hung sessions and aborts command queues"));
     breakButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #E67E22; color: white; padding: 5px 10px; }"
-        "QPushButton:disabled { background-color: #555; color: #888; }"));
+        "QPushButton { background-color: #E67E22; color: white; padding: 5px 10px; "
+        "border: 1px solid #B9651B; border-radius: 3px; }"
+        "QPushButton:pressed { background-color: #B9651B; }"
+        "QPushButton:disabled { background-color: #555; color: #888; border-color: #555; }"));
     breakButton->setEnabled(false);
     connectionRow->addWidget(breakButton);
     settingsButton = makeButton(QStringLiteral("Settings..."), "preferences-system",
@@ -211,6 +220,8 @@ void MainWindow::setupUi()
     auto *quickGroup = new QGroupBox(QStringLiteral("Quick Commands"), splitter);
     quickGroup->setObjectName(QStringLiteral("quickCommandsGroup"));
     quickGroup->setMaximumWidth(200);
+    // As wide as it may be: its labels are fitted to it, and must not make it narrower.
+    quickGroup->setMinimumWidth(200);
     quickCommandsLayout = new QVBoxLayout(quickGroup);
 
     splitter->addWidget(tabWidget);
@@ -260,6 +271,7 @@ void MainWindow::setupConnections()
     connect(clearButton, &QPushButton::clicked, this, &MainWindow::onClearTerminal);
     connect(commandInput, &QLineEdit::textEdited, commandHistory, &CommandHistory::resetIndex,
             Qt::DirectConnection);
+    new HistoryKeys(commandInput, commandHistory);
     connect(credentialsTab, &CredentialsTab::loginRequested, this,
             &MainWindow::onLoginRequested);
     connect(credentialsTab, &CredentialsTab::enableRequested, this,
@@ -352,6 +364,8 @@ void MainWindow::onDisconnectClicked()
 void MainWindow::onClearTerminal()
 {
     terminal->clear();
+    // The colour state of received text lives where the engine renders it.
+    sessionEngine->resetDisplayAttributes();
 }
 
 void MainWindow::onViewTerminal()

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include "common/provisioningsettings.h"
 #include "console/sessionengine.h"
 
 #include <functional>
@@ -35,6 +36,8 @@ class QVBoxLayout;
 class SerialManager;
 class SwitchPanelWidget;
 class TerminalWidget;
+struct Timeline;
+class TimelineRunner;
 
 namespace Ui {
 class MainWindow;
@@ -158,6 +161,11 @@ private:
     // Provisioning settings dialog (mainwindow_provisioning.cpp).
     void showProvisioningSettingsDialog();
 
+    // Secrets an editor is about to write: masked in what the console prints until the link
+    // disconnects, since the switch's echo can come after the editor has closed.
+    void registerEditorSecrets(const QStringList &secrets);
+    void dropEditorSecrets();
+
     // Provisioning workflows (mainwindow_workflows.cpp).
 
     // Running-configuration backup (mainwindow_backup.cpp): every chunk as received, before
@@ -175,6 +183,19 @@ private:
     void pushLines(const QStringList &lines, int pauseMs);
     void reinitializePort(const QString &interfaceName, const QString &shortName);
 
+    // Timed sequences (mainwindow_enabling.cpp).
+    void setupTimelineRunner();
+    // Reads the provisioning settings at confirmation; `next` gets the values on a later
+    // turn of the event loop (never inside a store answer). A failed read shows its warning
+    // and goes no further.
+    void withProvisioningValues(std::function<void(const ProvisioningSettings::Values &)> next);
+    // The "Invalid Value" warning when refusal is not empty; true when it was shown.
+    bool refuseValue(const QString &refusal);
+    // Arms the timeline and shows its status text; false when it did not start (a running
+    // sequence refused it, or the port is closed: the not-connected warning given).
+    bool startTimeline(const Timeline &timeline, const QString &status, int statusMs,
+                       const QString &notConnectedTitle, const QString &notConnectedText);
+
     Ui::MainWindow *ui = nullptr;
     SerialManager *serialManager = nullptr;
     TerminalWidget *terminal = nullptr;
@@ -185,6 +206,9 @@ private:
     ProvisioningSettings *provisioningSettings = nullptr;
     // The dialog waits for the settings' read; a second click meanwhile opens nothing more.
     bool provisioningDialogPending = false;
+    // The SNMP editor waits for the same read; a click meanwhile opens nothing more.
+    bool snmpConfigPending = false;
+    QList<int> editorSecretSources;   // session-engine secret sources, dropped at disconnect
     QTabWidget *tabWidget = nullptr;
     QComboBox *portCombo = nullptr;
     QPushButton *refreshPortsButton = nullptr;
@@ -226,6 +250,8 @@ private:
     // The engine keeps the session's state: response buffer, login flags, command queue.
     SessionEngine *sessionEngine = nullptr;
     QTimer *queueTimer = nullptr;
+    // Runs the timed sequences (refresh, workflows) and keeps one sequence at a time.
+    TimelineRunner *timelineRunner = nullptr;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

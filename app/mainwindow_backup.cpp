@@ -6,6 +6,7 @@
 #include "common/prompter.h"
 #include "console/configcapture.h"
 #include "console/serialmanager.h"
+#include "console/timelinerunner.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +38,8 @@ void MainWindow::onBackupConfig()
                                      QStringLiteral("Please connect to a serial port first."));
         return;
     }
+    if (timelineRunner->refuseIfBusy())
+        return;
     const QString path = Prompter::instance().getSaveFileName(
         this, ConfigCapture::dialogTitle(),
         ConfigCapture::proposedPath(QDir::homePath(), QDateTime::currentDateTime()),
@@ -49,14 +52,21 @@ void MainWindow::onBackupConfig()
         return;
     }
 
+    if (timelineRunner->refuseIfBusy())
+        return;
+
     if (!configCaptureTimer) {
         configCaptureTimer = new QTimer(this);
         configCaptureTimer->setObjectName(QStringLiteral("configCaptureTimer"));
         configCaptureTimer->setSingleShot(true);
+        // A coarse timer may end the wait up to 5 % early.
+        configCaptureTimer->setTimerType(Qt::PreciseTimer);
         connect(configCaptureTimer, &QTimer::timeout, this, [this] {
             if (configCaptureActive)
                 finalizeConfigBackup();
         });
+        // A running capture is a command sequence: nothing else may type meanwhile.
+        timelineRunner->addBusySource([this] { return configCaptureActive; });
     }
     configBackupPath = path;
     configCaptureActive = true;

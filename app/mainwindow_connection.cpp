@@ -10,6 +10,7 @@
 #include "common/prompter.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "console/timelinerunner.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -169,10 +170,17 @@ void MainWindow::onSerialConnected()
 
 void MainWindow::onSerialDisconnected()
 {
+    // Timed lines still to come (a refresh, a workflow) would meet a closed port, or a later
+    // connection: the runner holds them all.
+    timelineRunner->connectionLost();
+    // Held-back text belongs to the session: into the terminal and the recording before the
+    // recording ends.
+    sessionEngine->flushHeldBack();
     if (recording)
         stopSessionRecording();
     // Login flags, "terminal length 0", the queue, the buffers: all of the connection.
     sessionEngine->reset();
+    dropEditorSecrets();
     updateConnectionStatus(false);
     terminal->appendText(QStringLiteral("\n=== Disconnected ===\n"), QColor(Qt::red));
 }

@@ -3,12 +3,16 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
+#include "common/prompter.h"
+#include "common/provisioningsettings.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
+#include "fittedlabels.h"
 #include "featureavailability.h"
 
 #include "configmgmt/configdiffdialog.h"
@@ -17,6 +21,7 @@
 
 #include <QAction>
 #include <QCompleter>
+#include <QEventLoop>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -24,6 +29,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -108,6 +115,10 @@ void MainWindow::setupQuickCommands()
     connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
 
     quickCommandsLayout->addStretch();
+    new FittedLabels(quickCommandsLayout->parentWidget(),
+                     quickCommandButtons
+                         + QList<QPushButton *>{ setCredentialsButton, managementIpButton,
+                                                 applyOemButton, factoryResetButton, webUiButton });
 }
 
 void MainWindow::setupMenuBar()
@@ -277,10 +288,6 @@ void MainWindow::onFirmwareUpdate()
     dialog.exec();
 }
 
-// The editor dialogs open from here once they are part of the program; until then their
-// menu entries stay disabled.
-void MainWindow::onSnmpConfig() {}
-
 // Each opening starts afresh from the example data; the result is of no interest.
 void MainWindow::onVlanEditor()
 {
@@ -316,4 +323,45 @@ void MainWindow::onSyslogViewer()
 {
     SyslogViewerDialog dialog(serialManager, this);
     dialog.exec();
+}
+
+// The example communities are the provisioning settings' two, so the read must have
+// answered (at once, or within the store's bound) before the dialog is built.
+void MainWindow::onSnmpConfig()
+{
+    if (snmpConfigPending)
+        return;
+    snmpConfigPending = true;
+    std::optional<ProvisioningSettings::ReadResult> answer;
+    QEventLoop wait;
+    provisioningSettings->read(this, [&answer, &wait](const ProvisioningSettings::ReadResult &r) {
+        answer = r;
+        wait.quit();
+    });
+    // The answer may come inside a store callback: the dialog opens only once it has returned.
+    if (!answer)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    snmpConfigPending = false;
+    if (!answer->ok) {
+        Prompter::instance().warning(this, ProvisioningSettings::errorTitle(), answer->error);
+        return;
+    }
+    SnmpConfigDialog dialog(serialManager, this,
+                            { answer->values.readOnlyCommunity, answer->values.readWriteCommunity });
+    dialog.setSecretRegistration([this](const QStringList &secrets) { registerEditorSecrets(secrets); });
+    dialog.exec();
+}
+
+void MainWindow::registerEditorSecrets(const QStringList &secrets)
+{
+    if (secrets.isEmpty())
+        return;
+    editorSecretSources.append(sessionEngine->addSecretSource([secrets] { return secrets; }));
+}
+
+void MainWindow::dropEditorSecrets()
+{
+    for (const int id : std::as_const(editorSecretSources))
+        sessionEngine->removeSecretSource(id);
+    editorSecretSources.clear();
 }

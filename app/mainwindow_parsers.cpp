@@ -3,10 +3,12 @@
 
 #include "mainwindow.h"
 
+#include "commandlists.h"
 #include "featureavailability.h"
 
 #include "console/serialmanager.h"
 #include "console/showparser.h"
+#include "console/timelinerunner.h"
 #include "panel/switchpanelwidget.h"
 #include "snmp/snmpmonitortab.h"
 
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -55,6 +56,13 @@ void MainWindow::parseInterfaceStatus(const QString &text)
                 line.port,
                 ShowOutputParser::applyInterfaceStatus(switchPanel->portConfig(line.port), line));
     }
+    // The ports row of the information block counts what the table left connected.
+    QList<PortConfig> ports;
+    for (int p = 1; p <= kPanelPortCount; ++p)
+        ports.append(switchPanel->portConfig(p));
+    SwitchInfo info = switchPanel->switchInfo();
+    info.activePorts = connectedPortCount(ports);
+    switchPanel->setSwitchInfo(info);
 }
 
 void MainWindow::parseVersionOutput(const QString &text)
@@ -107,20 +115,12 @@ void MainWindow::onRefreshSwitchInfo()
                                  kNoticeMs);
         return;
     }
+    if (timelineRunner->refuseIfBusy())
+        return;
     statusBar()->showMessage(QStringLiteral("Refreshing switch information..."),
                              kRefreshNoticeMs);
-    sendCommand(QStringLiteral("show version"));
-    const std::pair<int, const char *> later[] = {
-        { 500, "show interfaces status" },
-        { 1000, "show processes cpu | include CPU" },
-        { 1500, "show environment all" },
-        { 2000, "show banner motd" },
-    };
-    // Precise: the lines keep their moments, so the answers come in this order.
-    for (const auto &[ms, line] : later) {
-        const QString command = QLatin1String(line);
-        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this, command] { sendCommand(command); });
-    }
+    // Precise timers: the lines keep their moments, so the answers come in this order.
+    timelineRunner->start(refreshTimeline());
 }
 
 void MainWindow::onRefreshPortStatus()

@@ -5,7 +5,9 @@
 
 #include "pushsequences.h"
 
+#include "common/provisioningsettings.h"
 #include "console/serialmanager.h"
+#include "console/timelinerunner.h"
 #include "panel/portconfigdialog.h"
 #include "panel/switchpanelwidget.h"
 #include "panel/switchsettingsdialog.h"
@@ -31,6 +33,8 @@ void MainWindow::onPortDoubleClicked(int port)
         statusBar()->showMessage(PortPush::notWiredStatus(port), PortPush::MessageMs);
         return;
     }
+    if (timelineRunner->refuseIfBusy())
+        return;
     const QString shortName = shortInterfaceName(interfaceName);
 
     PortConfigDialog dialog(interfaceName, config, this);
@@ -48,6 +52,8 @@ void MainWindow::onPortDoubleClicked(int port)
 
     switchPanel->setPortConfig(port, dialog.getConfig());
     if (serialManager->isConnected()) {
+        if (timelineRunner->refuseIfBusy())
+            return;
         sendCommand(QStringLiteral("enable"));
         QThread::msleep(PortPush::EnablePauseMs);
         sendCommand(QStringLiteral("configure terminal"));
@@ -60,17 +66,27 @@ void MainWindow::onPortDoubleClicked(int port)
 
 void MainWindow::reinitializePort(const QString &interfaceName, const QString &shortName)
 {
-    Q_UNUSED(interfaceName);
-    Q_UNUSED(shortName);
+    const QStringList lines = PortConfigDialog::getReinitializeCommands(shortName);
+    withProvisioningValues([this, lines, interfaceName](const ProvisioningSettings::Values &v) {
+        const Timeline timeline =
+            PortPush::reinitializeTimeline(lines, interfaceName, v.accountPassword);
+        if (timelineRunner->start(timeline) == TimelineRunner::StartResult::NotConnected)
+            statusBar()->showMessage(PortPush::reinitializeOfflineStatus(), PortPush::MessageMs);
+    });
 }
 
 void MainWindow::onSwitchSettings()
 {
+    if (timelineRunner->refuseIfBusy())
+        return;
     SwitchSettingsDialog dialog(switchPanel->switchInfo(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     switchPanel->setSwitchInfo(dialog.getInfo());
-    if (serialManager->isConnected())
+    if (serialManager->isConnected()) {
+        if (timelineRunner->refuseIfBusy())
+            return;
         pushLines(dialog.getCommands(), PortPush::LinePauseMs);
+    }
     statusBar()->showMessage(PortPush::switchSettingsStatus(), PortPush::MessageMs);
 }

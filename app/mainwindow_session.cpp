@@ -43,11 +43,16 @@ void MainWindow::setupSessionEngine()
     // The workflows type these, defaults too, and the switch prints them back.
     sessionEngine->addSecretSource([this] { return provisioningSettings->knownSecrets(); });
 
-    // Masked text: what the terminal shows is what the recording gets.
-    connect(sessionEngine, &SessionEngine::received, this, [this](const QString &text) {
-        terminal->appendData(text.toUtf8());
-        logToSession(text);
-    });
+    // Masked text only. The recording keeps what the terminal shows, so both are masked
+    // after the same cleaning.
+    connect(sessionEngine, &SessionEngine::displayed, this,
+            [this](const QList<AnsiTextRun> &runs) {
+                terminal->appendRuns(runs);
+                QString text;
+                for (const AnsiTextRun &run : runs)
+                    text += run.text;
+                logToSession(text);
+            });
     connect(sessionEngine, &SessionEngine::echoed, this,
             [this](const QString &text) { terminal->appendText(text, kEchoColour); });
     connect(sessionEngine, &SessionEngine::notice, this,

@@ -16,5 +16,3 @@ void MainWindow::onOpenWebUi() {}
 void MainWindow::onConfigureManagementIp() {}
 void MainWindow::onSetCredentials() {}
 void MainWindow::onFactoryReset() {}
-void MainWindow::onSnmpSetupRequested() {}
-void MainWindow::onNetconfSetupRequested() {}

@@ -33,4 +33,24 @@ QString switchSettingsStatus()
     return QStringLiteral("Switch settings updated");
 }
 
+Timeline reinitializeTimeline(const QStringList &lines, const QString &interfaceName,
+                              const QString &enablePassword)
+{
+    Timeline t;
+    t.echoed(0, QStringLiteral("enable"));
+    t.promptAnswer(EnablePauseMs, QStringLiteral("Password:"), enablePassword);
+    t.echoed(2 * EnablePauseMs, QStringLiteral("configure terminal"));
+    int at = 2 * EnablePauseMs + ConfigurePauseMs;
+    for (const QString &line : lines) {
+        t.echoed(at, line);
+        const bool bounce = line == QLatin1String("shutdown") || line == QLatin1String("no shutdown");
+        at += bounce ? BouncePauseMs : LinePauseMs;
+    }
+    t.echoed(at, QStringLiteral("end"));
+    // A moment for the switch's reply to "end", so a rejection of it is reported too.
+    t.closing(at + ClosingDelayMs, reinitializedStatus(interfaceName), MessageMs, QString(),
+              QString());
+    return t;
+}
+
 } // namespace PortPush

@@ -1,5 +1,11 @@
 #include "prompter.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+
 namespace {
 Prompter *installed = nullptr;
 }
@@ -49,6 +55,69 @@ QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &t
                                                QMessageBox::StandardButton defaultButton)
 {
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(spec.title);
+    switch (spec.icon) {
+    case MessageBoxSpec::Icon::NoIcon:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageBoxSpec::Icon::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case MessageBoxSpec::Icon::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MessageBoxSpec::Icon::Critical:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MessageBoxSpec::Icon::Question:
+        box->setIcon(QMessageBox::Question);
+        break;
+    }
+    box->setTextFormat(Qt::RichText);
+    box->setText(spec.text);
+    box->setInformativeText(spec.informativeText);
+    if (!spec.detailedText.isEmpty()) {
+        box->setDetailedText(spec.detailedText);
+        // The details list command lines: each on one line, wide enough to read.
+        if (auto *details = box->findChild<QTextEdit *>()) {
+            details->setLineWrapMode(QTextEdit::NoWrap);
+            int widest = 0;
+            for (const QString &line : spec.detailedText.split(QLatin1Char('\n')))
+                widest = std::max(widest, details->fontMetrics().horizontalAdvance(line));
+            details->setMinimumWidth(std::min(widest + 40, 720));
+        }
+    }
+    QList<QPushButton *> custom;
+    for (int i = 0; i < spec.buttons.size(); ++i) {
+        const MessageBoxSpec::Button &b = spec.buttons.at(i);
+        QPushButton *button = box->addButton(
+            b.text, b.role == MessageBoxSpec::Role::Destructive ? QMessageBox::DestructiveRole
+                                                                : QMessageBox::AcceptRole);
+        button->setProperty("messageBoxSpecIndex", i);
+        custom.append(button);
+    }
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setEscapeButton(cancel);
+    if (spec.defaultButton == MessageBoxSpec::CancelDefault)
+        box->setDefaultButton(cancel);
+    else if (spec.defaultButton >= 0 && spec.defaultButton < custom.size())
+        box->setDefaultButton(custom.at(spec.defaultButton));
+    return box;
+}
+
+int Prompter::ask(QWidget *parent, const MessageBoxSpec &spec)
+{
+    const std::unique_ptr<QMessageBox> box = createMessageBox(parent, spec);
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    bool ok = false;
+    const int index = clicked ? clicked->property("messageBoxSpecIndex").toInt(&ok) : 0;
+    return ok ? index : MessageBoxSpec::Cancelled;
 }
 
 QString Prompter::getText(QWidget *parent, const QString &title, const QString &label,

@@ -4,6 +4,8 @@
 // methods take the same arguments as Qt's static functions; the default shows the real
 // dialogs, and tests install a replacement that answers from a script.
 
+#include "messageboxspec.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -11,7 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
+
+// The real box for a spec, with its custom buttons, the standard Cancel and the default set;
+// each custom button carries its index in the property "messageBoxSpecIndex".
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec);
 
 class Prompter
 {
@@ -44,6 +52,10 @@ public:
         QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes
                                                                             | QMessageBox::No),
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A box built field by field; answers the index of the custom button clicked, or
+    // MessageBoxSpec::Cancelled for Cancel and for a closed box.
+    virtual int ask(QWidget *parent, const MessageBoxSpec &spec);
 
     virtual QString getText(QWidget *parent, const QString &title, const QString &label,
                             QLineEdit::EchoMode echo = QLineEdit::Normal,

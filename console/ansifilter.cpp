@@ -38,6 +38,11 @@ void AnsiFilter::feed(QByteArrayView chunk, QList<AnsiTextRun> &out)
 {
     // One decoder for the whole stream keeps a character cut between chunks whole.
     const QString text = m_decoder.decode(chunk);
+    feedText(text, out);
+}
+
+void AnsiFilter::feedText(QStringView text, QList<AnsiTextRun> &out)
+{
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     qsizetype i = 0;

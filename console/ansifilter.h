@@ -50,6 +50,8 @@ public:
     // attributes are merged, empty runs never appear).
     void feed(QByteArrayView chunk, QList<AnsiTextRun> &out);
     QList<AnsiTextRun> feed(QByteArrayView chunk);
+    // The same for text its owner has decoded already.
+    void feedText(QStringView text, QList<AnsiTextRun> &out);
 
     // Applies one parameter list of a colour sequence ("1;31", "" for a reset).
     void processAnsiCode(QStringView params);

@@ -20,6 +20,8 @@ public:
     QString nextCommand();
     // Stops stepping: the next previousCommand() gives the newest entry again.
     void resetIndex();
+    // previousCommand() has been called since the last reset and stepping is not over.
+    bool isStepping() const { return currentIndex >= 0; }
 
     QStringList entries() const { return history; }
     int count() const { return int(history.size()); }

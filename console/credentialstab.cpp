@@ -206,8 +206,9 @@ void CredentialsTab::onSaveFinished(int id, bool remembered)
     Prompter::instance().information(
         this, QStringLiteral("Credentials Saved"),
         remembered ? QStringLiteral("Credentials saved and will be remembered on restart.")
-                   : QStringLiteral("Credentials saved for this session only. No password "
-                                    "store answered, so the passwords cannot be remembered."));
+                   // The user name is in the settings file all the same.
+                   : QStringLiteral("Credentials saved. The user name will be remembered on "
+                                    "restart; the passwords are kept for this session only."));
 }
 
 void CredentialsTab::onClearClicked()

@@ -16,7 +16,7 @@ QString permissionHintText()
 
 QString prefixedPortName(const QString &name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1String("/dev/")))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
         return name;
     return QStringLiteral("/dev/") + name;
 }
@@ -184,10 +184,11 @@ qint64 SerialManager::write(const QByteArray &data)
     if (lossPending || SerialLink::isHungUp(serialPort->handle(), openedLocation)) {
         lastErrorText = SerialLink::deviceDisconnectedText();
         if (!lossPending)
-            scheduleLoss(lastErrorText);
+            scheduleLoss();
         return -1;
     }
     const qint64 n = serialPort->write(data);
+    ++writes;
     // The library's flush writes without asking; into a full output queue that fails with
     // EAGAIN, which it reports as a resource error, and that would end the session. When
     // there is no room the port's own write notification sends the rest as room comes.
@@ -228,33 +229,52 @@ void SerialManager::onReadyRead()
 
 void SerialManager::onError(QSerialPort::SerialPortError error)
 {
-    if (error == QSerialPort::NoError)
-        return;
-    const bool open = serialPort->isOpen();
-    if (open && lossPending)
-        return;   // the device is already being given up; this is its echo
-
-    // A vanished device makes the library repeat read (or write) errors with a stale text
-    // while the port stays open; that is the loss of the device, not a read failure.
-    if (open && error != QSerialPort::PermissionError && error != QSerialPort::DeviceNotFoundError
-        && error != QSerialPort::ResourceError
-        && SerialLink::isHungUp(serialPort->handle(), openedLocation)) {
-        lastErrorText = SerialLink::deviceDisconnectedText();
-        scheduleLoss(lastErrorText);
+    if (error == QSerialPort::NoError || lossPending)
+        return;   // a device being given up echoes its loss through the library
+    if (!serialPort->isOpen()) {
+        // A failed open (or an error after the close): the port's own report.
+        const SerialLink::ErrorReaction r = SerialLink::reactionTo(error, serialPort->errorString());
+        lastErrorText = serialPort->errorString();
+        if (r.closesPort)
+            presenceTimer->stop();
+        if (r.report)
+            emit errorOccurred(r.message);
         return;
     }
-
-    const SerialLink::ErrorReaction r = SerialLink::reactionTo(error, serialPort->errorString());
+    // A closing error, or any error once the descriptor has hung up, is the device going:
+    // the library's text for it is often a stale errno ("Resource temporarily unavailable").
+    if (SerialLink::reactionTo(error, QString()).closesPort
+        || SerialLink::isHungUp(serialPort->handle(), openedLocation)) {
+        scheduleLoss();
+        return;
+    }
     lastErrorText = serialPort->errorString();
-    if (r.closesPort) {
-        presenceTimer->stop();
-        if (open) {
-            scheduleLoss(r.message);
+    if (error == QSerialPort::PermissionError) {
+        emit errorOccurred(SerialLink::reactionTo(error, lastErrorText).message);
+        return;
+    }
+    settleError(lastErrorText);
+}
+
+void SerialManager::settleError(const QString &message)
+{
+    const bool waiting = !settlingError.isEmpty();
+    settlingError = message;   // a burst is reported once, with its latest text
+    if (waiting)
+        return;
+    const quint64 generation = openGeneration;
+    QTimer::singleShot(SerialLink::ErrorSettleMs, this, [this, generation] {
+        if (generation != openGeneration)
+            return;   // closed or reopened meanwhile: that says it all
+        const QString text = std::exchange(settlingError, QString());
+        if (!serialPort->isOpen() || lossPending)
+            return;
+        if (SerialLink::isHungUp(serialPort->handle(), openedLocation)) {
+            scheduleLoss();
             return;
         }
-    }
-    if (r.report)
-        emit errorOccurred(r.message);
+        emit errorOccurred(text);
+    });
 }
 
 void SerialManager::checkPortAvailability()
@@ -267,24 +287,22 @@ void SerialManager::checkPortAvailability()
         return;
     if (!SerialLink::isHungUp(serialPort->handle(), openedLocation))
         return;
-    lastErrorText = SerialLink::deviceDisconnectedText();
-    // Not inside a port signal here, so the loss completes at once.
-    presenceTimer->stop();
-    lossPending = true;
-    completeLoss(openGeneration, lastErrorText);
+    scheduleLoss();
 }
 
-void SerialManager::scheduleLoss(const QString &message)
+void SerialManager::scheduleLoss()
 {
+    if (lossPending)
+        return;
+    lastErrorText = SerialLink::deviceDisconnectedText();
     presenceTimer->stop();
     lossPending = true;
     const quint64 generation = openGeneration;
-    QMetaObject::invokeMethod(this, [this, generation, message] {
-        completeLoss(generation, message);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, generation] { completeLoss(generation); },
+                              Qt::QueuedConnection);
 }
 
-void SerialManager::completeLoss(quint64 generation, const QString &message)
+void SerialManager::completeLoss(quint64 generation)
 {
     // A disconnect() or a new connect() since the loss was seen has settled the matter.
     if (generation != openGeneration || !lossPending || !serialPort->isOpen())
@@ -292,7 +310,7 @@ void SerialManager::completeLoss(quint64 generation, const QString &message)
     presenceTimer->stop();
     closeLinkQuietly();
     emit disconnected();
-    emit errorOccurred(message);
+    emit errorOccurred(SerialLink::deviceDisconnectedText());
 }
 
 void SerialManager::closeLinkQuietly()
@@ -303,4 +321,5 @@ void SerialManager::closeLinkQuietly()
     serialPort->close();
     lossPending = false;
     openedLocation.clear();
+    settlingError.clear();
 }

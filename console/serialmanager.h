@@ -14,13 +14,18 @@ namespace SerialLink {
 
 inline constexpr int PresenceIntervalMs = 2000;
 inline constexpr int BreakDurationMs = 250;
+// A read or write error on an open port waits this long before it is reported: a dying
+// device fails a call (EAGAIN, a stale errno) before its hang-up shows, and that failure
+// is the loss of the device, not an error of its own.
+inline constexpr int ErrorSettleMs = 100;
 
 // Texts the link reports itself (the others are the serial library's own).
 QString portNotOpenText();          // "Port not open"
 QString deviceDisconnectedText();   // "Device disconnected"
 QString permissionHintText();       // the dialout hint shown for a permission failure
 
-// A non-empty name that does not start with "/dev/" (case-sensitive) gets it put in front.
+// A bare name gets "/dev/" put in front; an absolute path (a link made by socat, a by-id
+// name) is used as it is.
 QString prefixedPortName(const QString &name);
 
 // The device node a port name stands for, as the serial library resolves it
@@ -86,6 +91,11 @@ public:
 
     QString lastError() const;
 
+    // Writes that reached the open port so far, of either kind.
+    quint64 writeCount() const { return writes; }
+    // Changes on every open and close: what was meant for one session must not reach another.
+    quint64 generation() const { return openGeneration; }
+
 signals:
     void connected();
     void disconnected();
@@ -98,12 +108,16 @@ private slots:
     void checkPortAvailability();
 
 private:
-    // Closes the port because the device is gone or failed: timer stopped, port closed,
-    // disconnected() and then errorOccurred(message). Runs on the next event-loop turn when
-    // called from inside the port's own signal, where closing would pull the read buffer
-    // from under the serial library.
-    void scheduleLoss(const QString &message);
-    void completeLoss(quint64 generation, const QString &message);
+    // The one way the device is given up, whichever call noticed it first: the last error
+    // becomes "Device disconnected", the timer stops, and on the next event-loop turn (never
+    // inside the port's own signal, where closing would pull the read buffer from under the
+    // serial library) the port closes, disconnected() and then errorOccurred("Device
+    // disconnected") go out, once.
+    void scheduleLoss();
+    void completeLoss(quint64 generation);
+    // An error of an open port that is not (yet) a hang-up: reported after ErrorSettleMs
+    // unless the device turns out to be gone by then.
+    void settleError(const QString &message);
     void closeLinkQuietly();
 
     QSerialPort *serialPort = nullptr;
@@ -113,4 +127,6 @@ private:
     QString openedLocation;       // device node the open port came from
     quint64 openGeneration = 0;   // bumped on every open and close; stale loss steps see it
     bool lossPending = false;     // a loss is scheduled; the port's further errors are its echo
+    quint64 writes = 0;
+    QString settlingError;        // an error waiting for ErrorSettleMs; empty when none
 };

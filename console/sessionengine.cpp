@@ -2,6 +2,7 @@
 
 #include "prompt.h"
 #include "serialmanager.h"
+#include "switcherrors.h"
 
 #include <QThread>
 #include <QTimer>
@@ -108,7 +109,7 @@ QString SessionEngine::loginStoppedNotice()
 
 QString SessionEngine::maskText()
 {
-    return QStringLiteral("********");
+    return SecretMasker::maskText();
 }
 
 bool SessionEngine::isOpen() const
@@ -118,7 +119,37 @@ bool SessionEngine::isOpen() const
 
 qint64 SessionEngine::write(const QByteArray &bytes)
 {
-    return link ? link->write(bytes) : -1;
+    if (!link)
+        return -1;
+    syncLineMark();
+    const qint64 n = link->write(bytes);
+    seenWrites = link->writeCount();
+    return n;
+}
+
+qint64 SessionEngine::writeLine(const QByteArray &bytes)
+{
+    if (!link)
+        return -1;
+    const qint64 n = link->write(bytes);
+    ++lineCounter;
+    seenWrites = link->writeCount();
+    return n;
+}
+
+void SessionEngine::syncLineMark() const
+{
+    // A write the engine did not make (raw bytes, an editor's burst) is a line of its own.
+    if (link && link->writeCount() != seenWrites) {
+        ++lineCounter;
+        seenWrites = link->writeCount();
+    }
+}
+
+quint64 SessionEngine::lineMark() const
+{
+    syncLineMark();
+    return lineCounter;
 }
 
 QByteArray SessionEngine::wireForm(const QString &line)
@@ -176,7 +207,7 @@ void SessionEngine::sendCommand(const QString &line)
         return;
     }
     const QString trimmed = line.trimmed();
-    write(wireForm(trimmed));
+    writeLine(wireForm(trimmed));
     emit echoed(maskSecrets(trimmed) + QLatin1Char('\n'));
 }
 
@@ -184,7 +215,15 @@ void SessionEngine::sendRawLine(const QString &line)
 {
     if (!isOpen())
         return;
-    write(wireForm(line));
+    writeLine(wireForm(line));
+}
+
+void SessionEngine::sendSecretLine(const QString &line, const QString &shown)
+{
+    if (!isOpen())
+        return;
+    writeLine(wireForm(line));
+    emit echoed(shown + QLatin1Char('\n'));
 }
 
 void SessionEngine::sendUserLine(const QString &line)
@@ -215,7 +254,24 @@ void SessionEngine::noteEnableEcho()
 void SessionEngine::sendEmptyLine()
 {
     if (isOpen())
-        write(QByteArrayLiteral("\r\n"));
+        writeLine(QByteArrayLiteral("\r\n"));
+}
+
+bool SessionEngine::lastLineEndsWith(const QString &prompt) const
+{
+    return settledLine(currentLine).endsWith(prompt, Qt::CaseInsensitive);
+}
+
+void SessionEngine::suspendLoginAnswers()
+{
+    if (loginSuspensions++ == 0)
+        cancelAutoAnswers();
+}
+
+void SessionEngine::resumeLoginAnswers()
+{
+    if (loginSuspensions > 0)
+        --loginSuspensions;
 }
 
 // ---- masking ---------------------------------------------------------------------------
@@ -228,77 +284,44 @@ QString SessionEngine::maskSecrets(const QString &text) const
     return out;
 }
 
-QString SessionEngine::maskIncoming(const QString &text)
+QString SessionEngine::maskAndPass(const QString &text)
 {
     const QStringList list = secrets();
-    QString work = heldBack + text;
-    heldBack.clear();
-    if (list.isEmpty()) {
-        shownContext.clear();
-        return work;
-    }
-    int longest = 0;
-    for (const QString &s : list)
-        longest = std::max(longest, int(s.size()));
 
-    // The end of what was shown already takes part in the search, so a secret whose start
-    // went out earlier still has its rest masked.
-    const QString full = shownContext + work;
-    const int base = shownContext.size();
-    QVector<bool> masked(full.size(), false);
-    for (const QString &s : list) {
-        for (qsizetype at = full.indexOf(s); at >= 0; at = full.indexOf(s, at + 1))
-            std::fill(masked.begin() + at, masked.begin() + at + s.size(), true);
-    }
+    const QString raw = rawMasker.feed(text, list);
+    if (!raw.isEmpty())
+        emit received(raw);
 
-    // Hold back the longest unmasked end that could still grow into a secret.
-    int holdFrom = full.size();
-    for (int p = std::max(base, int(full.size()) - (longest - 1)); p < full.size(); ++p) {
-        if (std::any_of(masked.begin() + p, masked.end(), [](bool m) { return m; }))
-            continue;
-        const QStringView rest = QStringView(full).mid(p);
-        const bool couldGrow = std::any_of(list.begin(), list.end(), [&](const QString &s) {
-            return s.size() > rest.size() && QStringView(s).startsWith(rest);
-        });
-        if (couldGrow) {
-            holdFrom = p;
-            break;
-        }
-    }
+    QList<AnsiTextRun> runs;
+    displayFilter.feedText(text, runs);
+    runs = displayMasker.feed(runs, list);
+    if (!runs.isEmpty())
+        emit displayed(runs);
 
-    QString shown;
-    shown.reserve(holdFrom - base);
-    for (int i = base; i < holdFrom; ++i) {
-        if (!masked[i]) {
-            shown.append(full.at(i));
-        } else if (i == base || !masked[i - 1]) {
-            shown.append(maskText());
-        }
-    }
-    heldBack = full.mid(holdFrom);
-    shownContext = full.left(holdFrom);
-    keepRight(shownContext, longest - 1);
-    if (heldBack.isEmpty())
-        flushTimer->stop();
-    else
+    if (rawMasker.hasHeldBack() || displayMasker.hasHeldBack())
         flushTimer->start();
-    return shown;
+    else
+        flushTimer->stop();
+    return raw;
 }
 
 void SessionEngine::flushHeldBack()
 {
-    if (heldBack.isEmpty())
-        return;
+    flushTimer->stop();
     // Only the start of a secret: what completes it later is masked through the context.
-    const QString shown = heldBack;
-    heldBack.clear();
-    shownContext += shown;
-    int longest = 0;
-    for (const QString &s : secrets())
-        longest = std::max(longest, int(s.size()));
-    keepRight(shownContext, std::max(0, longest - 1));
-    emit received(shown);
-    appendToBuffer(shown);
+    const QStringList list = secrets();
+    const QString raw = rawMasker.flushText(list);
+    if (!raw.isEmpty())
+        emit received(raw);
+    const QList<AnsiTextRun> runs = displayMasker.flush(list);
+    if (!runs.isEmpty())
+        emit displayed(runs);
+    appendToBuffer(raw);
+}
+
+void SessionEngine::resetDisplayAttributes()
+{
+    displayFilter.resetAttributes();
 }
 
 void SessionEngine::appendToBuffer(const QString &shown)
@@ -322,9 +345,7 @@ void SessionEngine::receive(const QString &text)
 {
     if (text.isEmpty())
         return;
-    const QString shown = maskIncoming(text);
-    if (!shown.isEmpty())
-        emit received(shown);
+    const QString shown = maskAndPass(text);
 
     tail += text;
     keepRight(tail, TailLimit);
@@ -344,6 +365,9 @@ void SessionEngine::receive(const QString &text)
         tail.clear();
     }
 
+    if (queueActive)
+        noteQueueErrors(text);
+
     bool toBuffer = true;
     if (!queueActive)
         handleAutoLogin();
@@ -352,6 +376,7 @@ void SessionEngine::receive(const QString &text)
 
     if (toBuffer)
         appendToBuffer(shown);
+    emit textHandled();
 }
 
 void SessionEngine::notePrompt()
@@ -375,7 +400,7 @@ void SessionEngine::handleAutoLogin()
     const bool userPrompt = endsWithWord(last, QLatin1String("Username:"));
     const bool passwordPrompt = !userPrompt && endsWithWord(last, QLatin1String("Password:"));
 
-    if ((userPrompt && !creds.username.isEmpty()) || passwordPrompt) {
+    if (loginSuspensions == 0 && ((userPrompt && !creds.username.isEmpty()) || passwordPrompt)) {
         tail.clear();
         if (passwordPrompt && swallowPasswordPrompts > 0) {
             // Provoked by the login or enable request, which typed the answer already.
@@ -433,17 +458,12 @@ void SessionEngine::handleAutoLogin()
 
 bool SessionEngine::handleSequencePrompts()
 {
-    static const QLatin1String failures[] = {
-        QLatin1String("% Bad secrets"), QLatin1String("% Bad passwords"),
-        QLatin1String("% Access denied"), QLatin1String("% Authentication failed") };
-    for (const QLatin1String &f : failures) {
-        if (tail.contains(f, Qt::CaseInsensitive)) {
-            tail.clear();
-            clearCommandQueue();
-            emit statusMessage(authAbortStatus(), MessageMs);
-            emit authenticationFailed();
-            return true;
-        }
+    if (SwitchErrors::containsAuthenticationFailure(tail)) {
+        tail.clear();
+        clearCommandQueue();
+        emit statusMessage(authAbortStatus(), MessageMs);
+        emit authenticationFailed();
+        return true;
     }
 
     const QString last = ConsolePrompt::lastLine(tail);
@@ -500,6 +520,25 @@ void SessionEngine::scheduleSequenceAnswer(const QString &answer, int waitMs)
 
 // ---- command queue ---------------------------------------------------------------------
 
+void SessionEngine::noteQueueErrors(const QString &text)
+{
+    const QString work = queuePartialLine + text;
+    const qsizetype cut = work.lastIndexOf(QLatin1Char('\n'));
+    queuePartialLine = cut < 0 ? work : work.mid(cut + 1);
+    keepRight(queuePartialLine, TailLimit);
+    if (cut < 0 || firstQueueError.found || !queueLineValid)
+        return;
+    const QStringList lines = work.left(cut).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!SwitchErrors::isErrorLine(line))
+            continue;
+        if (lineMark() == queueLineMark)
+            firstQueueError = { true, queueLineShown, maskSecrets(line.trimmed()) };
+        return;
+    }
+}
+
+
 void SessionEngine::armStep()
 {
     stepArmed = true;
@@ -519,6 +558,9 @@ void SessionEngine::beginSequence(std::function<void()> completion)
     tail.clear();
     stepArmed = false;
     enableStepSent = false;
+    queueLineValid = false;
+    queuePartialLine.clear();
+    firstQueueError = QueueError();
     ++stepId;
     queueCompletion = std::move(completion);
     queueActive = true;
@@ -563,16 +605,18 @@ void SessionEngine::processCommandQueue()
         if (std::exchange(enableStepSent, false))
             pendingPassword.clear();
         const QueuedCmd next = commandQueue.takeFirst();
-        if (next.raw && !next.shown.isEmpty()) {
+        if (next.raw && !next.shown.isEmpty())
+            sendSecretLine(next.cmd, next.shown);
+        else if (next.raw)
             sendRawLine(next.cmd);
-            if (isOpen())
-                emit echoed(next.shown + QLatin1Char('\n'));
-        } else if (next.raw) {
-            sendRawLine(next.cmd);
-        } else {
+        else
             sendCommand(next.cmd);
-        }
         enableStepSent = isEnableLine(next.cmd);
+        queueLineValid = true;
+        queueLineMark = lineMark();
+        queueLineShown = !next.shown.isEmpty()
+            ? next.shown
+            : maskSecrets(next.raw ? next.cmd : next.cmd.trimmed());
         armStep();
         if (next.noWait) {
             const quint64 id = stepId;
@@ -624,10 +668,10 @@ bool SessionEngine::sendLogin()
         return false;
     const SessionCredentials creds = credentials();
     cancelAutoAnswers();
-    write(creds.username.toUtf8() + "\r\n");
+    writeLine(creds.username.toUtf8() + "\r\n");
     QThread::msleep(RequestPauseMs);
     if (!creds.password.isEmpty()) {
-        write(creds.password.toUtf8() + "\r\n");
+        writeLine(creds.password.toUtf8() + "\r\n");
         swallowPasswordPrompts = 1;
     }
     return true;
@@ -639,10 +683,10 @@ bool SessionEngine::sendEnable()
         return false;
     const SessionCredentials creds = credentials();
     cancelAutoAnswers();
-    write(QByteArrayLiteral("enable\r\n"));
+    writeLine(QByteArrayLiteral("enable\r\n"));
     QThread::msleep(RequestPauseMs);
     if (!creds.enablePassword.isEmpty()) {
-        write(creds.enablePassword.toUtf8() + "\r\n");
+        writeLine(creds.enablePassword.toUtf8() + "\r\n");
         swallowPasswordPrompts = 1;
     }
     return true;
@@ -661,14 +705,13 @@ void SessionEngine::reset()
     cancelAutoAnswers();
     clearCommandQueue();
     // What was held back is only the start of a secret at most; it is shown, not lost.
-    flushTimer->stop();
-    if (!heldBack.isEmpty())
-        emit received(std::exchange(heldBack, QString()));
+    flushHeldBack();
+    rawMasker.reset();
+    displayMasker.reset();
     ++connectionId;
     tail.clear();
     currentLine.clear();
     buffer.clear();
-    shownContext.clear();
     usernameSendPending = false;
     passwordSendPending = false;
     terminalLengthSent = false;

@@ -3,6 +3,9 @@
 // serial link; received text is masked, answered ("--More--", login prompts, the command
 // queue's prompts) and collected until the switch shows its prompt again.
 
+#include "console/ansifilter.h"
+#include "console/secretmasker.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -89,6 +92,9 @@ public:
     // sendRawLine sends the line as given, silently. Both keep the code units 32 to 126.
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
+    // A line that carries a secret: sent as sendRawLine does, and echoed as `shown` (the line
+    // with its secret as maskText()), so the program's own echo never holds it.
+    void sendSecretLine(const QString &line, const QString &shown);
     // A line the user typed or a quick command: as sendCommand, and an "enable" line makes
     // the next "Password:" prompt get the enable password.
     void sendUserLine(const QString &line);
@@ -106,6 +112,17 @@ public:
     void processCommandQueue();
     void clearCommandQueue();
     bool isQueueActive() const { return queueActive; }
+
+    // The first reply of the switch that rejected a line of the running or the last
+    // sequence ("% Invalid input ..."), with the line's echo, masked. Only a reply that
+    // follows the sequence's own line directly counts, not one to a line typed meanwhile.
+    struct QueueError
+    {
+        bool found = false;
+        QString line;
+        QString reply;
+    };
+    QueueError queueError() const { return firstQueueError; }
     int queuedCount() const { return commandQueue.size(); }
 
     // Break, and the credentials tab's two requests. The requests block for 500 ms between
@@ -117,6 +134,25 @@ public:
     // Masks every known secret in a complete text (for the program's own echo).
     QString maskSecrets(const QString &text) const;
 
+    // Shows at once what is held back as the possible start of a secret.
+    void flushHeldBack();
+    // Colour and weight of what is shown back to light grey and normal (the view was cleared).
+    void resetDisplayAttributes();
+
+    // True when the console's last, unterminated line ends with prompt (any letter case,
+    // trailing blanks aside): the switch waits for that answer now.
+    bool lastLineEndsWith(const QString &prompt) const;
+
+    // While suspended (calls nest), the automatic login answers no prompt: a sequence that
+    // answers a prompt itself must not have a second answer typed after it.
+    void suspendLoginAnswers();
+    void resumeLoginAnswers();
+
+    // Changes whenever a line reaches the console that is not one of the engine's own
+    // answers (login, paging, "terminal length 0"): lines sent here, and any other write on
+    // the link. Tells whose line a reply of the switch answers.
+    quint64 lineMark() const;
+
     // Forgets everything of the connection; for a disconnect.
     void reset();
 
@@ -124,8 +160,11 @@ public:
     QString responseBuffer() const { return buffer; }
 
 signals:
-    // Received text, masked, for the terminal, the recording and the capture.
+    // Received text as it came, masked (the capture takes it earlier, unmasked).
     void received(const QString &text);
+    // Received text as the terminal shows it and the recording keeps it: escape sequences
+    // and control characters taken out, then masked, in runs of one colour and weight.
+    void displayed(const QList<AnsiTextRun> &runs);
     // The program's echo of a sent command line (masked), with its line feed.
     void echoed(const QString &text);
     // A note of the engine for the terminal.
@@ -137,17 +176,22 @@ signals:
     void authenticationFailed();
     // The switch is back at its prompt: the text since the last hand-over.
     void responseReady(const QString &text);
+    // A received chunk has been handled; lastLineEndsWith() sees it.
+    void textHandled();
 
 private:
     bool isOpen() const;
+    // The engine's own answers; writeLine for lines (see lineMark()).
     qint64 write(const QByteArray &bytes);
+    qint64 writeLine(const QByteArray &bytes);
+    void syncLineMark() const;
     static QByteArray wireForm(const QString &line);
     SessionCredentials credentials() const;
     QStringList secrets() const;
 
-    // Masking with hold-back across reads: returns what may be shown now.
-    QString maskIncoming(const QString &text);
-    void flushHeldBack();
+    // Masks both streams, with hold-back across reads.
+    // Returns the raw stream's part, for the response buffer.
+    QString maskAndPass(const QString &text);
     void appendToBuffer(const QString &shown);
 
     void handleAutoLogin();
@@ -159,6 +203,7 @@ private:
     void armStep();
     void runStepIfCurrent(quint64 id);
     void beginSequence(std::function<void()> completion);
+    void noteQueueErrors(const QString &text);
 
     SerialManager *link = nullptr;
     QTimer *queueTimer = nullptr;
@@ -166,6 +211,9 @@ private:
     std::function<SessionCredentials()> provider;
     QList<QPair<int, SecretSource>> secretSources;
     int lastSecretSourceId = 0;
+    int loginSuspensions = 0;
+    mutable quint64 lineCounter = 0;
+    mutable quint64 seenWrites = 0;   // the link's write count after the engine's last write
 
     // Per connection.
     quint64 connectionId = 0;   // bumped by reset; delayed writes of an older one are dropped
@@ -173,8 +221,11 @@ private:
     QString tail;               // recent text the prompt rules read; cleared once acted on
     QString currentLine;        // the console's unterminated line, never cleared by a rule
     QString buffer;             // response buffer
-    QString heldBack;           // received text that may be the start of a secret
-    QString shownContext;       // end of what was shown, for secrets split across reads
+    // One masker per stream, each on the text as its readers see it: escape sequences or
+    // control characters inside a secret must not hide it from the mask.
+    SecretMasker rawMasker;     // the capture and the parsers
+    SecretMasker displayMasker; // the terminal and the recording
+    AnsiFilter displayFilter;
     bool usernameSendPending = false;
     bool passwordSendPending = false;
     bool terminalLengthSent = false;
@@ -194,4 +245,9 @@ private:
     bool stepArmed = false;
     quint64 stepId = 0;
     bool enableStepSent = false;  // the line just sent was "enable": its prompt comes now or never
+    bool queueLineValid = false;  // a line of the sequence went out; its reply is being read
+    quint64 queueLineMark = 0;    // lineMark() right after it
+    QString queueLineShown;
+    QString queuePartialLine;     // received text after the last line feed, for error lines
+    QueueError firstQueueError;
 };

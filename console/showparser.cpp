@@ -79,6 +79,15 @@ Columns headerColumns(const QString &line)
     return c;
 }
 
+// The header of "show interfaces status" names Name, Status and Vlan. Another table whose
+// header starts with "Port" ("show interfaces trunk": Mode, Encapsulation, Status, Native
+// vlan; "show interfaces counters") has interface lines too, but no port state in them.
+bool isStatusTableHeader(QStringView trimmed)
+{
+    return trimmed.startsWith(QLatin1String("Port")) && trimmed.contains(QLatin1String("Status"))
+        && trimmed.contains(QLatin1String("Name")) && trimmed.contains(QLatin1String("Vlan"));
+}
+
 PortStatus statusFromWords(const QString &s)
 {
     if (s.contains(QLatin1String("notconnect"), Qt::CaseInsensitive))
@@ -119,8 +128,18 @@ Readers readersFor(const QString &text)
 {
     Readers r = UnitSerial;
     auto has = [&text](const char *word) { return text.contains(QLatin1String(word)); };
-    if (has("Port") && has("Status") && (has("Gi") || has("Te") || has("Fa")))
-        r |= InterfaceStatus;
+    if (has("Port") && has("Status") && (has("Gi") || has("Te") || has("Fa"))) {
+        // A "Port ... Status" header decides: only the status table's own one lets it in.
+        bool otherHeader = false, statusHeader = false;
+        forEachLine(text, [&](const QString &line) {
+            const QStringView t = QStringView(line).trimmed();
+            if (!t.startsWith(QLatin1String("Port")) || !t.contains(QLatin1String("Status")))
+                return;
+            (isStatusTableHeader(t) ? statusHeader : otherHeader) = true;
+        });
+        if (statusHeader || !otherHeader)
+            r |= InterfaceStatus;
+    }
     if (has("Cisco IOS") || has("uptime is"))
         r |= Version;
     if (has("CPU utilization") || has("five seconds"))
@@ -140,24 +159,30 @@ QList<InterfaceStatusLine> parseInterfaceStatus(const QString &text)
 
     QList<InterfaceStatusLine> out;
     Columns cols;
+    bool otherTable = false; // under the header of a table that holds no port state
     forEachLine(text, [&](const QString &line) {
         const QString t = line.trimmed();
         if (t.isEmpty())
             return;
         if (t.startsWith(QLatin1String("Port"))) {
-            // A new table: its header sets the columns, or clears them when it has no
-            // Status column.
-            cols = headerColumns(line);
+            // A new table: the status table's header sets the columns; any other table's
+            // lines are passed over until the next header or prompt.
+            otherTable = !isStatusTableHeader(t);
+            cols = otherTable ? Columns() : headerColumns(line);
             return;
         }
         if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1String("Ap")))
             return;
         const QRegularExpressionMatch name = nameRx.match(t);
         if (!name.hasMatch()) {
-            if (ConsolePrompt::startsWithPrompt(t))
+            if (ConsolePrompt::startsWithPrompt(t)) {
                 cols = Columns(); // the table ended with the prompt
+                otherTable = false;
+            }
             return;
         }
+        if (otherTable)
+            return;
         const int port = panelPortForInterface(name.captured(0));
         if (port < 1 || port > kPanelPortCount)
             return;

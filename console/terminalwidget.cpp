@@ -61,14 +61,19 @@ void TerminalWidget::appendData(const QByteArray &data)
 {
     m_runs.clear();
     m_filter.feed(data, m_runs);
-    if (!m_runs.isEmpty()) {
+    appendRuns(m_runs);
+}
+
+void TerminalWidget::appendRuns(const QList<AnsiTextRun> &runs)
+{
+    if (!runs.isEmpty()) {
         // A cursor of our own: the user's cursor and selection stay where they are.
         QTextCursor cursor(document());
         // Moving inside the edit block spares a layout of the last line just to place the cursor.
         cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
         QTextCharFormat format;
-        for (const AnsiTextRun &run : std::as_const(m_runs)) {
+        for (const AnsiTextRun &run : runs) {
             format.setForeground(QColor::fromRgb(run.rgb));
             format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
             cursor.insertText(run.text, format);

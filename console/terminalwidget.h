@@ -26,6 +26,8 @@ public:
 
     // Shows one chunk of bytes from the switch.
     void appendData(const QByteArray &data);
+    // Shows received text that was filtered already (by the session engine, which masks it).
+    void appendRuns(const QList<AnsiTextRun> &runs);
     // Shows the text exactly as given, in that colour at normal weight.
     void appendText(const QString &text, const QColor &color);
     // Applies one parameter list of a colour sequence to the received-text state.

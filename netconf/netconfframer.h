@@ -15,8 +15,9 @@ public:
     enum class Next { Message, NeedMore, Overflow };
 
     void append(const QByteArray &bytes);
-    // The next complete message, decoded and trimmed; empty messages are skipped.
-    Next next(QString *message);
+    // The next complete message, decoded and trimmed; empty messages are skipped. `bytes`,
+    // when given, gets the message's UTF-8 bytes, so readers need not encode it again.
+    Next next(QString *message, QByteArray *bytes = nullptr);
     void clear();
     // Bytes not yet cut into a message.
     qsizetype pendingSize() const { return m_buffer.size() - m_head; }

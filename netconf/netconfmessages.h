@@ -27,6 +27,8 @@ struct ReplyEnvelope
     qsizetype dataLength = 0;
 };
 ReplyEnvelope readReplyEnvelope(const QString &message);
+// The same on the message's UTF-8 bytes.
+ReplyEnvelope readReplyEnvelope(const QByteArray &utf8);
 
 // Re-indented by two spaces per level; the input unchanged when it is not well-formed.
 QString formatXml(const QString &xml);

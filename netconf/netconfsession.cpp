@@ -35,7 +35,14 @@ qint64 NetconfSession::processId() const
 
 QString NetconfSession::cutForLog(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    // A character takes at most three UTF-8 bytes per UTF-16 unit: short texts need no count.
+    if (text.size() * 3 <= kMaxLoggedBytes)
+        return text;
+    return cutForLog(text, text.toUtf8());
+}
+
+QString NetconfSession::cutForLog(const QString &text, const QByteArray &bytes)
+{
     if (bytes.size() <= kMaxLoggedBytes)
         return text;
     // Cut on a character boundary: a continuation byte is never the first of the rest.
@@ -122,8 +129,9 @@ void NetconfSession::onReadyRead()
     QProcess *const child = m_process;
     m_framer.append(child->readAllStandardOutput());
     QString message;
+    QByteArray bytes;
     for (;;) {
-        const NetconfFramer::Next next = m_framer.next(&message);
+        const NetconfFramer::Next next = m_framer.next(&message, &bytes);
         if (next == NetconfFramer::Next::NeedMore)
             return;
         if (next == NetconfFramer::Next::Overflow) {
@@ -133,20 +141,24 @@ void NetconfSession::onReadyRead()
             close();
             return;
         }
-        processMessage(message);
+        processMessage(message, bytes);
         // A handler may have ended the session.
         if (m_process != child)
             return;
     }
 }
 
-void NetconfSession::processMessage(const QString &message)
+void NetconfSession::processMessage(const QString &message, const QByteArray &bytes)
 {
-    log(QStringLiteral("RECV"), message);
-    if (m_state == NetconfSessionState::HelloExchange)
+    // The framer's bytes spare encoding a large reply again just to cut it for the log.
+    emit logEntry(QStringLiteral("RECV"), cutForLog(message, bytes));
+    if (m_state == NetconfSessionState::HelloExchange) {
         parseHello(message);
-    else
-        emit messageReceived(message);
+        return;
+    }
+    m_currentBytes = bytes;
+    emit messageReceived(message);
+    m_currentBytes.clear();
 }
 
 void NetconfSession::parseHello(const QString &message)

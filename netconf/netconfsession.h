@@ -57,6 +57,10 @@ public:
     // One log line; SENT and RECV texts over 64 KiB are cut to their first 64 KiB.
     void log(const QString &level, const QString &text);
     static QString cutForLog(const QString &text);
+    static QString cutForLog(const QString &text, const QByteArray &utf8);
+
+    // While messageReceived is being handled: the message's UTF-8 bytes; empty otherwise.
+    const QByteArray &currentMessageBytes() const { return m_currentBytes; }
 
 signals:
     void stateChanged(NetconfSessionState state);
@@ -75,7 +79,7 @@ private:
     void onErrorOccurred(QProcess::ProcessError error);
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onHelloTimeout();
-    void processMessage(const QString &message);
+    void processMessage(const QString &message, const QByteArray &bytes);
     void parseHello(const QString &message);
     void writeText(const QString &text);
     void endChild(bool closeSent);
@@ -90,6 +94,7 @@ private:
     int m_helloTimeoutMs = kDefaultHelloTimeoutMs;
     QString m_sessionId;
     QStringList m_capabilities;
+    QByteArray m_currentBytes;
     // Set while the owner ends the child: its exit is then not diagnosed.
     bool m_ending = false;
 };

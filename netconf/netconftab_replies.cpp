@@ -19,7 +19,9 @@ QString NetconfTab::formatXml(const QString &xml) const
 
 void NetconfTab::parseRpcReply(const QString &message)
 {
-    const netconf::ReplyEnvelope env = netconf::readReplyEnvelope(message);
+    const QByteArray &bytes = session->currentMessageBytes();
+    const netconf::ReplyEnvelope env =
+        bytes.isEmpty() ? netconf::readReplyEnvelope(message) : netconf::readReplyEnvelope(bytes);
     operations->noteReply(env);
 
     const netconf::ReplyNotice notice = netconf::replyNotice(env);

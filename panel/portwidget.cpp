@@ -3,6 +3,7 @@
 #include "panel/paneltext.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -15,6 +16,33 @@ bool isSfpKind(PortType type)
 }
 
 } // namespace
+
+PortWidget::SfpLayout PortWidget::sfpLayout(const QRect &inner, int lampBottom,
+                                            const QFont &base, const QString &label)
+{
+    SfpLayout l;
+    QFont sub = base;
+    sub.setPointSize(5);
+    sub.setWeight(QFont::Bold);
+    const int subHeight = QFontMetrics(sub).height();
+    l.subLabel = QRect(inner.left(), inner.bottom() - subHeight + 1, inner.width(), subHeight);
+
+    constexpr int kCageHeight = 6;
+    for (int size = 9; size >= 5; --size) {
+        QFont f = base;
+        f.setPointSize(size);
+        f.setWeight(QFont::Bold);
+        const QFontMetrics fm(f);
+        l.labelPointSize = size;
+        l.label = QRect(inner.left(), lampBottom + 2, inner.width(), fm.height());
+        l.cage = QRect(QPoint(inner.left() + 5, l.label.bottom() + 2),
+                       QPoint(inner.right() - 5, l.label.bottom() + 2 + kCageHeight));
+        const bool fitsAcross = fm.horizontalAdvance(label) <= inner.width() - 2;
+        if (fitsAcross && l.cage.bottom() < l.subLabel.top())
+            break;
+    }
+    return l;
+}
 
 PortWidget::PortWidget(int portNumber, PortType portType, QWidget *parent)
     : QWidget(parent), portNumber(portNumber), portType(portType)
@@ -118,17 +146,17 @@ void PortWidget::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.drawEllipse(lamp);
 
+    const QString label = portTileLabel(portNumber, portType, config);
     QFont f = p.font();
-    f.setPointSize(sfp ? 9 : 7);
     f.setWeight(QFont::Bold);
-    p.setFont(f);
     p.setPen(Qt::white);
-    QRect labelRect = r;
-    labelRect.setTop(r.top() + d + 5);
-    p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop,
-               portTileLabel(portNumber, portType, config));
 
     if (sfp) {
+        const SfpLayout l = sfpLayout(r, lamp.bottom(), f, label);
+        f.setPointSize(l.labelPointSize);
+        p.setFont(f);
+        p.drawText(l.label, Qt::AlignHCenter | Qt::AlignTop, label);
+
         f.setPointSize(5);
         p.setFont(f);
         QString sub;
@@ -144,16 +172,19 @@ void PortWidget::paintEvent(QPaintEvent *)
             subColor = QColor(100, 200, 255);
         }
         p.setPen(subColor);
-        QRect subRect = r;
-        subRect.setTop(r.bottom() - 10);
-        p.drawText(subRect, Qt::AlignHCenter | Qt::AlignBottom, sub);
+        p.drawText(l.subLabel, Qt::AlignHCenter | Qt::AlignBottom, sub);
 
         p.setPen(QColor(200, 200, 100));
-        const QRect cage(QPoint(r.left() + 5, r.top() + 25), QPoint(r.right() - 5, r.top() + 32));
-        p.drawRect(cage);
-        const int mid = (cage.left() + cage.right()) / 2;
-        p.drawLine(mid, cage.top(), mid, cage.bottom());
+        p.drawRect(l.cage);
+        const int mid = (l.cage.left() + l.cage.right()) / 2;
+        p.drawLine(mid, l.cage.top(), mid, l.cage.bottom());
     } else {
+        f.setPointSize(7);
+        p.setFont(f);
+        QRect labelRect = r;
+        labelRect.setTop(r.top() + d + 5);
+        p.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop, label);
+
         p.setPen(QColor(140, 140, 160));
         const QRect jack(QPoint(r.left() + 3, r.top() + 26), QPoint(r.right() - 3, r.top() + 33));
         p.drawRect(jack);

@@ -1,5 +1,7 @@
 #include "switchtypes.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 namespace {
@@ -187,4 +189,10 @@ QString portSpeedWord(int speedCode)
     case 3: return QStringLiteral("10 Gbps");
     default: return QStringLiteral("Auto");
     }
+}
+
+int connectedPortCount(const QList<PortConfig> &ports)
+{
+    return int(std::count_if(ports.begin(), ports.end(),
+                             [](const PortConfig &p) { return p.status == PortStatus::Connected; }));
 }

@@ -106,6 +106,9 @@ int panelPortForInterface(const QString &name);
 // record for numbers outside 1 to 27.
 PortConfig panelPortRecord(int portNumber);
 
+// The ports that count as active on the panel: those in Connected.
+int connectedPortCount(const QList<PortConfig> &ports);
+
 // Words the panel shows for a status and a speed code.
 QString portStatusWord(PortStatus status);
 QString portSpeedWord(int speedCode);

@@ -211,6 +211,9 @@ void SnmpMonitorTab::setupConnectionPanel(QWidget *parent, QVBoxLayout *layout)
 
 void SnmpMonitorTab::startMonitoring()
 {
+    // As the disabled Start button: a community still on its way from the store is not known.
+    if (!communityReady)
+        return;
     errorCount = 0;
     setupRequested = false;
     const QString host = hostEdit->text().trimmed();

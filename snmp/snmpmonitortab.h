@@ -28,6 +28,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class SecretSetting;
 class SnmpClient;
 class SwitchPanelWidget;
@@ -83,7 +84,7 @@ private:
     using InterfaceStats = SnmpReadings::InterfaceStats;
 
     void setupUi();
-    void setupConnectionPanel(QWidget *parent, class QVBoxLayout *layout);
+    void setupConnectionPanel(QWidget *parent, QVBoxLayout *layout);
     void setupDashboardTab();
     void setupInterfacesTab();
     void setupEnvironmentTab();

@@ -1,20 +1,38 @@
-// Throughput of the console view: "show" output with colour codes fed to TerminalWidget in
-// 256-byte chunks, as the serial port hands it over. Prints MB/s; never fails on time.
+// Throughput of the console view and of the window's receive road. Prints figures; never
+// fails on time.
 //
-//   bench_terminal [size]     size in bytes, or with a K or M suffix (default 10M)
+//   bench_terminal [size] [line]   sizes in bytes, or with a K or M suffix
+//                                  (defaults: 10M of "show" output, a line of 10M)
+//
+// 1. The filter alone on coloured "show" output in 256-byte chunks.
+// 2. TerminalWidget, shown, on the same chunks; the clock stops once the last chunk is in
+//    the document.
+// 3. One line without a line feed through the main window's receive road (engine, terminal,
+//    parsers), one 256-byte chunk per event-loop turn as the serial port delivers it: MB/s
+//    of the first and of the last megabyte, the longest event-loop stall, peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
+
+#include "app/mainwindow.h"
 #include "console/ansifilter.h"
+#include "console/serialmanager.h"
+#include "console/sessionengine.h"
 #include "console/terminalwidget.h"
 
 namespace {
 
 constexpr int ChunkSize = 256;
+constexpr qint64 MB = 1000 * 1000;
+const QByteArray EndMarker = "\r\nEND-OF-BENCH";
 
 qint64 parseSize(const char *arg)
 {
@@ -23,7 +41,7 @@ qint64 parseSize(const char *arg)
     if (text.endsWith('K') || text.endsWith('k'))
         factor = 1000;
     else if (text.endsWith('M') || text.endsWith('m'))
-        factor = 1000 * 1000;
+        factor = MB;
     if (factor != 1)
         text.chop(1);
     bool ok = false;
@@ -56,42 +74,59 @@ QByteArray showOutput(qint64 size)
     return out;
 }
 
+// A line as a flood or a stuck device sends it: printable text, now and then a colour.
+QByteArray longLine(qint64 size)
+{
+    QByteArray out;
+    out.reserve(size);
+    int i = 0;
+    while (out.size() < size) {
+        out += (i % 50 == 49) ? QByteArray("\x1b[33mwarn\x1b[0m ")
+                              : "segment-" + QByteArray::number(i % 100000) + ' ';
+        ++i;
+    }
+    out.truncate(size);
+    return out;
+}
+
 double mbPerSecond(qint64 bytes, qint64 nsecs)
 {
     return nsecs > 0 ? (double(bytes) / 1e6) / (double(nsecs) / 1e9) : 0.0;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+long peakRssMb()
 {
-    QApplication app(argc, argv);
-    const qint64 size = argc > 1 ? parseSize(argv[1]) : 10 * 1000 * 1000;
-    if (size <= 0) {
-        std::fprintf(stderr, "usage: bench_terminal [size in bytes, K or M suffix allowed]\n");
-        return 2;
-    }
-    const QByteArray data = showOutput(size);
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
 
-    // The filter alone: decoding, escape parsing and control filtering.
-    {
-        AnsiFilter filter;
-        QList<AnsiTextRun> runs;
-        qint64 chars = 0;
-        QElapsedTimer timer;
-        timer.start();
-        for (qint64 pos = 0; pos < data.size(); pos += ChunkSize) {
-            runs.clear();
-            filter.feed(QByteArrayView(data).sliced(pos, qMin<qint64>(ChunkSize, data.size() - pos)), runs);
-            for (const AnsiTextRun &r : std::as_const(runs))
-                chars += r.text.size();
-        }
-        const qint64 ns = timer.nsecsElapsed();
-        std::printf("filter only:   %.1f MB/s (%lld bytes -> %lld characters)\n",
-                    mbPerSecond(data.size(), ns), static_cast<long long>(data.size()),
-                    static_cast<long long>(chars));
-    }
+bool documentEndsWithMarker(QTextDocument *doc)
+{
+    return doc->lastBlock().text().endsWith(QLatin1String("END-OF-BENCH"));
+}
 
+void filterOnly(const QByteArray &data)
+{
+    AnsiFilter filter;
+    QList<AnsiTextRun> runs;
+    qint64 chars = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (qint64 pos = 0; pos < data.size(); pos += ChunkSize) {
+        runs.clear();
+        filter.feed(QByteArrayView(data).sliced(pos, qMin<qint64>(ChunkSize, data.size() - pos)), runs);
+        for (const AnsiTextRun &r : std::as_const(runs))
+            chars += r.text.size();
+    }
+    const qint64 ns = timer.nsecsElapsed();
+    std::printf("filter only:   %.1f MB/s (%lld bytes -> %lld characters)\n",
+                mbPerSecond(data.size(), ns), static_cast<long long>(data.size()),
+                static_cast<long long>(chars));
+}
+
+void terminalWidget(const QByteArray &data)
+{
     // The view as it sits on the Terminal tab: shown, repainting as the event loop allows.
     TerminalWidget view;
     view.resize(1000, 600);
@@ -105,10 +140,96 @@ int main(int argc, char *argv[])
         if (++chunks % 64 == 0)
             QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
+    view.appendData(EndMarker);
+    while (!documentEndsWithMarker(view.document()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const qint64 ns = timer.nsecsElapsed();
     std::printf("TerminalWidget: %.2f MB/s (%lld bytes in %d chunks of %d, %.2f s, %d lines kept)\n",
                 mbPerSecond(data.size(), ns), static_cast<long long>(data.size()), chunks, ChunkSize,
                 double(ns) / 1e9, view.document()->blockCount());
+}
+
+void longLineThroughTheWindow(qint64 size)
+{
+    const QByteArray data = longLine(size);
+    MainWindow window;
+    window.resize(1300, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    auto *link = window.findChild<SerialManager *>();
+    auto *view = window.findChild<TerminalWidget *>();
+    auto *engine = window.findChild<SessionEngine *>();
+    for (QWidget *w = view; w; w = w->parentWidget()) // the Terminal tab in front
+        w->show();
+
+    QElapsedTimer clock;
+    qint64 pos = 0;
+    qint64 firstMbNs = -1, lastMbStartNs = -1, lastTick = 0, longestStall = 0;
+    const qint64 lastMbFrom = std::max<qint64>(0, size - MB);
+
+    // One chunk per event-loop turn, as the port delivers them.
+    QTimer feeder;
+    feeder.setInterval(0);
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        if (pos >= data.size()) {
+            feeder.stop();
+            emit link->dataReceived(EndMarker);
+            return;
+        }
+        const qint64 n = std::min<qint64>(ChunkSize, data.size() - pos);
+        if (pos < lastMbFrom && pos + n > lastMbFrom)
+            lastMbStartNs = clock.nsecsElapsed();
+        emit link->dataReceived(data.mid(pos, n));
+        pos += n;
+        if (firstMbNs < 0 && pos >= std::min<qint64>(MB, size))
+            firstMbNs = clock.nsecsElapsed();
+    });
+    // A heartbeat: the longest gap between its ticks is the longest the window did not
+    // answer.
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(5);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+    });
+
+    clock.start();
+    if (lastMbFrom == 0)
+        lastMbStartNs = 0;
+    feeder.start();
+    heartbeat.start();
+    while (!documentEndsWithMarker(view->document()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 endNs = clock.nsecsElapsed();
+    heartbeat.stop();
+
+    const double first = mbPerSecond(std::min<qint64>(MB, size), firstMbNs);
+    const double last = mbPerSecond(size - lastMbFrom, endNs - lastMbStartNs);
+    std::printf("one %.1f MB line: first MB %.2f MB/s, last MB %.2f MB/s (ratio %.2f), "
+                "%.2f s in all\n",
+                double(size) / MB, first, last, last > 0 ? first / last : 0.0, double(endNs) / 1e9);
+    std::printf("one %.1f MB line: longest event-loop stall %.0f ms, peak memory %ld MB, "
+                "engine response buffer %lld characters\n",
+                double(size) / MB, double(longestStall) / 1e6, peakRssMb(),
+                static_cast<long long>(engine->responseBuffer().size()));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const qint64 size = argc > 1 ? parseSize(argv[1]) : 10 * MB;
+    const qint64 line = argc > 2 ? parseSize(argv[2]) : 10 * MB;
+    if (size <= 0 || line <= 0) {
+        std::fprintf(stderr, "usage: bench_terminal [size] [line size] (bytes, K or M suffix allowed)\n");
+        return 2;
+    }
+    const QByteArray data = showOutput(size);
+    filterOnly(data);
+    terminalWidget(data);
+    longLineThroughTheWindow(line);
     return 0;
 }

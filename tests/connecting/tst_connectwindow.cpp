@@ -273,6 +273,33 @@ private slots:
         QVERIFY(QString::fromUtf8(readAll(file)).endsWith(QLatin1String(" ===\n")));
     }
 
+    // A link that socat made in the home folder is opened where it is, not under /dev.
+    void typedPathOutsideDevConnectsAndCarriesData()
+    {
+        PtyPair pty;
+        QVERIFY2(pty.start(), qPrintable(pty.errorString()));
+        ScriptedSwitch sw;
+        QVERIFY2(sw.start(pty.firstPath()), qPrintable(sw.errorString()));
+        const QString link = QDir::homePath() + QStringLiteral("/ttyV0");
+        QFile::remove(link);
+        QVERIFY(QFile::link(pty.secondPath(), link));
+        ScriptedPrompter prompter;
+        MainWindow w;
+        w.show();
+
+        typePort(w, link);
+        clickConnect(w);
+        auto *serial = w.findChild<SerialManager *>();
+        QVERIFY2(serial->isConnected(), qPrintable(serial->lastError()));
+        QCOMPARE(serial->portName(), link);
+        QVERIFY(sw.waitForSent("Switch>"));
+        QTRY_VERIFY(w.findChild<TerminalWidget *>()->toPlainText().contains(QLatin1String("Switch>")));
+        QVERIFY(prompter.calls().isEmpty());
+        QVERIFY(recordings().filter(QRegularExpression(QStringLiteral("^ie3300_ttyV0_"))).size() == 1);
+        serial->disconnect();
+        QFile::remove(link);
+    }
+
     void enterAddsTheTypedPathAsAnEntry()
     {
         PtyPair pty;

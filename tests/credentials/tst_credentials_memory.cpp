@@ -29,8 +29,8 @@ const QString kEnableEntry = QStringLiteral("Credentials/enablePassword");
 
 const QString kRemembered = QStringLiteral("Credentials saved and will be remembered on restart.");
 const QString kSessionOnly = QStringLiteral("Credentials saved for this session only.");
-const QString kNoStore = QStringLiteral("Credentials saved for this session only. No password "
-                                        "store answered, so the passwords cannot be remembered.");
+const QString kNoStore = QStringLiteral("Credentials saved. The user name will be remembered on "
+                                        "restart; the passwords are kept for this session only.");
 
 int savedBoxes(const ScriptedPrompter &prompter)
 {

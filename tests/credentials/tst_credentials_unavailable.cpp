@@ -75,8 +75,8 @@ void TestCredentialsUnavailable::saveSaysNothingIsRemembered()
     QTRY_COMPARE_WITH_TIMEOUT(prompter.calls().size(), 1, 15000);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Credentials Saved"));
     QCOMPARE(prompter.lastCall().text,
-             QStringLiteral("Credentials saved for this session only. No password store "
-                            "answered, so the passwords cannot be remembered."));
+             QStringLiteral("Credentials saved. The user name will be remembered on restart; "
+                            "the passwords are kept for this session only."));
     QCOMPARE(tab.password(), pw);
     QCOMPARE(currentGroup().keys(), (QStringList{ "rememberCredentials", "username" }));
     QCOMPARE(filesHolding({ pw, en }), QStringList());

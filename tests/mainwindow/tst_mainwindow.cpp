@@ -2,6 +2,7 @@
 // connection state on a real pty, the address kept equal between the SNMP and NETCONF
 // pages, the menus with their shortcuts, command completion, the guides and the About box.
 
+#include "app/buttonlabels.h"
 #include "app/featureavailability.h"
 #include "app/mainwindow.h"
 #include "bandwidth/iperftab.h"
@@ -37,6 +38,8 @@
 #include <QStringListModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QFontMetrics>
+#include <QHash>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -214,7 +217,8 @@ private slots:
         };
         QCOMPARE(quick.size(), lines.size());
         for (int i = 0; i < lines.size(); ++i) {
-            QCOMPARE(quick.at(i)->text(), lines.at(i));
+            // The label may be shortened to the button's width; the tooltip has it whole.
+            QCOMPARE(quick.at(i)->toolTip(), lines.at(i));
             QCOMPARE(quick.at(i)->property("command").toString(), lines.at(i));
             QVERIFY(!quick.at(i)->isEnabled());
         }
@@ -233,8 +237,12 @@ private slots:
         for (const auto &b : actionButtons) {
             auto *button = child<QPushButton>(w, b.name);
             QVERIFY2(button, b.name);
-            QCOMPARE(button->text(), QString::fromUtf8(b.label));
-            QCOMPARE(button->toolTip(), QString::fromUtf8(b.tip));
+            // A shortened label stands whole in front of the tooltip.
+            const QString label = QString::fromUtf8(b.label);
+            const QString tip = QString::fromUtf8(b.tip);
+            QVERIFY2(button->text() == label ? button->toolTip() == tip
+                                             : button->toolTip() == label + QLatin1Char('\n') + tip,
+                     b.name);
             if (button != child<QPushButton>(w, "webUiButton"))
                 QVERIFY2(!button->isEnabled(), b.name);
         }
@@ -246,6 +254,107 @@ private slots:
         QCOMPARE(w.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(w.size(), QSize(1300, 800));
         QCOMPARE(w.minimumSize(), QSize(1100, 700));
+    }
+
+    // Buttons whose style sheet gives them a disabled grey show exactly that grey, and
+    // their own colour when enabled: the platform's shading must not take over.
+    void buttonColoursFollowTheirState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("enabledColour");
+        QTest::newRow("Connect") << "connectButton" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("Break") << "breakButton" << QColor(0xE6, 0x7E, 0x22);
+        QTest::newRow("Set Username/Password") << "setCredentialsButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Configure Management IP") << "managementIpButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Apply OEM Info") << "applyOemButton" << QColor(0x1a, 0x52, 0x76);
+        QTest::newRow("Factory Reset Switch") << "factoryResetButton" << QColor(0x92, 0x2B, 0x21);
+    }
+
+    void buttonColoursFollowTheirState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, enabledColour);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *button = w.findChild<QPushButton *>(name);
+        QVERIFY(button);
+        // Left of the label, clear of the border and its rounded corners.
+        auto colourAt = [button] {
+            return button->grab().toImage().pixelColor(4, button->height() / 2);
+        };
+        button->setEnabled(false);
+        QCOMPARE(colourAt(), QColor(0x55, 0x55, 0x55));
+        button->setEnabled(true);
+        QCOMPARE(colourAt(), enabledColour);
+    }
+
+    void distinctLabels_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("all fit") << QStringList{ "enable", "show version" }
+                                 << QStringList{ "enable", "show version" };
+        QTest::newRow("same start: cut in the middle")
+            << QStringList{ "show interfaces transceiver", "show interfaces transceiver detail",
+                            "show interfaces status" }
+            << QStringList{ "show i~eiver", "show i~etail", "show i~tatus" };
+        QTest::newRow("one text twice keeps one label")
+            << QStringList{ "show interfaces status", "show interfaces status" }
+            << QStringList{ "show interf~", "show interf~" };
+    }
+
+    // With room for 12 characters and "~" for the ellipsis.
+    void distinctLabels()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, labels);
+        const QStringList out = distinctElided(texts, [&](int i, Qt::TextElideMode mode) {
+            const QString &t = texts.at(i);
+            if (t.size() <= 12)
+                return t;
+            if (mode == Qt::ElideRight)
+                return t.left(11) + u'~';
+            if (mode == Qt::ElideMiddle)
+                return t.left(6) + u'~' + t.right(5);
+            return u'~' + t.right(11);
+        });
+        QCOMPARE(out, labels);
+    }
+
+    // The Quick Commands labels fit their buttons and never read the same.
+    void quickCommandLabelsFitAndDiffer()
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *group = child<QWidget>(w, "quickCommandsGroup");
+        const QHash<QString, QString> actionLabels = {
+            { "setCredentialsButton", "Set Username/Password" },
+            { "managementIpButton", "Configure Management IP" },
+            { "applyOemButton", "Apply OEM Info" },
+            { "factoryResetButton", "Factory Reset Switch" },
+        };
+        QStringList labels;
+        int shortened = 0;
+        for (QPushButton *b : group->findChildren<QPushButton *>()) {
+            if (b->isHidden())
+                continue;
+            const QString full = b->property("command").isValid()
+                ? b->property("command").toString() : actionLabels.value(b->objectName());
+            QVERIFY2(!full.isEmpty(), qPrintable(b->objectName()));
+            QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= b->width() - 10,
+                     qPrintable(b->text()));
+            QVERIFY2(!labels.contains(b->text()), qPrintable(b->text()));
+            labels << b->text();
+            if (b->text() != full) {
+                ++shortened;
+                QVERIFY2(b->toolTip().startsWith(full), qPrintable(b->toolTip()));
+                QVERIFY(b->text().contains(QChar(0x2026)));
+            }
+        }
+        QCOMPARE(labels.size(), 22);
+        QVERIFY(shortened >= 2);   // the two transceiver lines at least
     }
 
     void welcomePage()

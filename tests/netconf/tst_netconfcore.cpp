@@ -121,6 +121,15 @@ void TestNetconfCore::framingSplitUtf8()
     QVERIFY(drain(f).isEmpty());
     f.append(text.mid(cut) + "]]>]]>");
     QCOMPARE(drain(f), QStringList{ QStringLiteral("<d>Drövane ✓</d>") });
+
+    // Bytes that are no UTF-8 reach the envelope reader as the text shows them.
+    f.append("<rpc-reply message-id=\"\xff\"><ok/></rpc-reply>]]>]]>");
+    QString m;
+    QByteArray bytes;
+    QCOMPARE(f.next(&m, &bytes), NetconfFramer::Next::Message);
+    QCOMPARE(bytes, m.toUtf8());
+    QCOMPARE(readReplyEnvelope(bytes).messageId, QString(QChar::ReplacementCharacter));
+    QVERIFY(readReplyEnvelope(bytes).ok);
 }
 
 void TestNetconfCore::framingOverflow()

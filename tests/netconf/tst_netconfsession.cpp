@@ -43,6 +43,7 @@ private slots:
     void disconnectClosesAndLeavesNoChild_data();
     void disconnectClosesAndLeavesNoChild();
     void optionLikeHostIsRefused();
+    void oversizedReplyEndsTheSession();
     void shutdownCommitsOnceAndNotAfterRefusal();
     void rpcConsoleSends();
 };
@@ -298,6 +299,20 @@ void TestNetconfSession::optionLikeHostIsRefused()
     QVERIFY(!QFile::exists(marker));
 }
 
+void TestNetconfSession::oversizedReplyEndsTheSession()
+{
+    Rig rig;
+    QVERIFY2(rig.start({ { "flood", 65 } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    rig.connect();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        rig.log().contains(QLatin1String("[ERROR] Reply larger than 64 MiB without an end marker - disconnecting."))
+            && rig.state() == NetconfSessionState::Disconnected,
+        qPrintable(rig.log().right(2000)), 60000);
+    QVERIFY(!rig.tab->netconfSession()->process());
+    QCOMPARE(rig.setupSpy->count(), 0);
+}
+
 void TestNetconfSession::shutdownCommitsOnceAndNotAfterRefusal()
 {
     Rig rig;
@@ -334,6 +349,14 @@ void TestNetconfSession::shutdownCommitsOnceAndNotAfterRefusal()
     QTest::qWait(1800);
     QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 1);
     QCOMPARE(rig.receivedOps(QStringLiteral("edit-config")).size(), 6);
+
+    // A press with a completion text shows it when its commit has returned ok.
+    QSignalSpy status(ops, &NetconfOperations::pageStatus);
+    ops->bulkVlanAssign(rows, 3, 30);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), kWaitMs);
+    QCOMPARE(status.last().at(1).toString(), QStringLiteral("Bulk VLAN assignment committed."));
+    QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 2);
+    QCOMPARE(rig.receivedOps(QStringLiteral("edit-config")).size(), 9);
 }
 
 void TestNetconfSession::rpcConsoleSends()

@@ -35,6 +35,7 @@ struct Fill
     QString location;
     QString loginBanner;        // empty: the default
     QString motdBanner;         // empty: as the dialog builds it
+    bool clearMotd = false;     // no MOTD banner at all
     bool apply = true;
 };
 
@@ -48,7 +49,7 @@ void answerDialog(WindowRig &r, const Fill &fill)
         if (!fill.loginBanner.isEmpty())
             d->findChild<QPlainTextEdit *>(QStringLiteral("loginBannerEdit"))
                 ->setPlainText(fill.loginBanner);
-        if (!fill.motdBanner.isEmpty())
+        if (!fill.motdBanner.isEmpty() || fill.clearMotd)
             d->findChild<QPlainTextEdit *>(QStringLiteral("motdBannerEdit"))
                 ->setPlainText(fill.motdBanner);
         d->findChild<QCheckBox *>(QStringLiteral("gi13Check"))->setChecked(false);
@@ -70,8 +71,9 @@ OemInfo::Entries entriesOf(const Fill &fill)
     e.domain = OemInfo::defaultDomain();
     e.contact = OemInfo::defaultContact();
     e.location = fill.location;
-    e.motdBanner = fill.motdBanner.isEmpty() ? OemInfo::motdBanner(e.partNumber, e.serial)
-                                             : fill.motdBanner;
+    e.motdBanner = fill.motdBanner.isEmpty() && !fill.clearMotd
+        ? OemInfo::motdBanner(e.partNumber, e.serial)
+        : fill.motdBanner;
     e.loginBanner = fill.loginBanner.isEmpty() ? OemInfo::defaultLoginBanner() : fill.loginBanner;
     e.convertGi13 = false;
     e.setDescriptions = false;
@@ -156,7 +158,7 @@ void TestOemConsole::appliesLineByLineWithTheEnableSecret()
     answerDialog(r, fill);
     r.action(kOemAction)->trigger();
     QCOMPARE(r.modal.handled, 1);
-    QCOMPARE(r.status(), QStringLiteral("Applying OEM information to switch..."));
+    QTRY_COMPARE(r.status(), QStringLiteral("Applying OEM information to switch..."));
 
     QVERIFY(waitForBox(r, ScriptedPrompter::Kind::Information, QStringLiteral("OEM Info Applied"),
                        kQueueTimeoutMs));
@@ -217,12 +219,16 @@ void TestOemConsole::bannerLineAskingForAPasswordGetsNothing()
 {
     QTemporaryDir dir;
     WindowRig r;
-    // No enable secret: "enable" goes straight to "#", no "Password:" follows it.
+    // No enable secret: "enable" goes straight to "#", no "Password:" follows it. The echo
+    // comes a byte at a time, so the console's last line reads "Password:" for a while.
     QVERIFY(r.start(ownScenario(dir, QStringLiteral("default"),
-                                { { QStringLiteral("start"), QStringLiteral("prompt") } })));
+                                { { QStringLiteral("start"), QStringLiteral("prompt") },
+                                  { QStringLiteral("byte_delay_ms"),
+                                    QJsonObject{ { QStringLiteral("echo"), 5 } } } })));
     QVERIFY(r.waitForSession("Switch>"));
     r.setEnablePassword(kEnable);
     Fill fill;
+    fill.clearMotd = true;
     fill.loginBanner = QStringLiteral("Authorised personnel only.\nPassword: ask the shift lead");
     answerDialog(r, fill);
     r.action(kOemAction)->trigger();
@@ -286,7 +292,9 @@ void TestOemConsole::refusedBeforeAnythingIsTyped()
         WindowRig r;
         r.startWindow();
         answerDialog(r, Fill());
-        r.action(kOemAction)->trigger();
+        // The menu entry is greyed out while disconnected; the slot still checks.
+        QVERIFY(!r.action(kOemAction)->isEnabled());
+        QVERIFY(QMetaObject::invokeMethod(r.w.get(), "onApplyOemInfo"));
         QCOMPARE(r.modal.handled, 0);
         QCOMPARE(r.boxes(ScriptedPrompter::Kind::Warning, QStringLiteral("Not Connected")).size(), 1);
     }

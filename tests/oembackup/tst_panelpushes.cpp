@@ -252,6 +252,7 @@ void TestPanelPushes::cancelChangesNothing()
     const QByteArray before = r.sw.received();
     const PortConfig port = r.panel()->portConfig(1);
     const SwitchInfo info = r.panel()->switchInfo();
+    const QString status = r.status();
 
     r.modal.on<PortConfigDialog>([](PortConfigDialog *d) {
         d->findChild<QLineEdit *>(QStringLiteral("accessVlanEdit"))->setText(QStringLiteral("50"));
@@ -269,7 +270,7 @@ void TestPanelPushes::cancelChangesNothing()
     QCOMPARE(r.sw.received(), before);
     QCOMPARE(r.panel()->portConfig(1).vlan, port.vlan);
     QCOMPARE(r.panel()->switchInfo().hostname, info.hostname);
-    QVERIFY(r.status().isEmpty());
+    QCOMPARE(r.status(), status);
 }
 
 KESTRUNE_TEST_MAIN(TestPanelPushes)

@@ -109,6 +109,12 @@ inline QString ownScenario(QTemporaryDir &dir, const QString &base, QJsonObject 
 class ModalHandler
 {
 public:
+    ModalHandler()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { poll(); });
+    }
+
     template<typename T>
     void on(std::function<void(T *)> fn)
     {
@@ -121,9 +127,6 @@ public:
         };
         handled = 0;
         strangers = 0;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { poll(); },
-                         Qt::UniqueConnection);
         timer.start();
     }
     void stop() { timer.stop(); }

@@ -6,6 +6,7 @@
 #include "testmain.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QImage>
@@ -91,6 +92,7 @@ private slots:
     void flatLampColours();
     void gradientOnlyWhenLinkIsUp();
     void unwiredPortHasVeilAndCross();
+    void sfpLabelsStayClearOfTheCage();
     void tooltipTexts();
     void tooltipEscapesSwitchText_data();
     void tooltipEscapesSwitchText();
@@ -424,6 +426,40 @@ void SwitchPanelTest::unwiredPortHasVeilAndCross()
     QCOMPARE(pixel(plain, background), QColor(40, 40, 50));
     QVERIFY(brightness(pixel(veiled, background)) < brightness(pixel(plain, background)));
     QVERIFY(pixel(veiled, background).red() >= pixel(veiled, background).green());
+}
+
+// The SFP labels fit their tiles, and the cage drawing stays below them: nothing of the
+// cage's colour where the label is drawn, and the label's white inside the tile.
+void SwitchPanelTest::sfpLabelsStayClearOfTheCage()
+{
+    SwitchPanelWidget panel;
+    for (int port = 25; port <= 27; ++port) {
+        PortWidget *w = tile(panel, port);
+        const QRect r = w->rect().adjusted(2, 2, -2, -2);
+        const QString label = QStringLiteral("SFP%1").arg(port - 24);
+        const PortWidget::SfpLayout l = PortWidget::sfpLayout(r, r.top() + 4 + 10 - 1, w->font(), label);
+        QFont f = w->font();
+        f.setPointSize(l.labelPointSize);
+        f.setWeight(QFont::Bold);
+        const QRect text = QFontMetrics(f).boundingRect(l.label, Qt::AlignHCenter | Qt::AlignTop, label);
+        const QByteArray where = label.toLatin1();
+        QVERIFY2(r.contains(text), where.constData());
+        QVERIFY2(text.bottom() < l.cage.top(), where.constData());
+        QVERIFY2(l.cage.bottom() < l.subLabel.top(), where.constData());
+        QVERIFY2(r.contains(l.cage) && r.contains(l.subLabel), where.constData());
+
+        const QImage image = w->grab().toImage();
+        int white = 0, cage = 0;
+        for (int y = l.label.top(); y <= l.label.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                white += c == QColor(Qt::white);
+                cage += c == QColor(200, 200, 100);
+            }
+        }
+        QVERIFY2(white > 10, where.constData());
+        QCOMPARE(cage, 0);
+    }
 }
 
 void SwitchPanelTest::tooltipTexts()

@@ -106,6 +106,8 @@ private slots:
     void interfaceTable_data();
     void interfaceTable();
     void interfaceTableChangesNothingElse();
+    void otherPortTables_data();
+    void otherPortTables();
     void headerlessLines_data();
     void headerlessLines();
     void singleLines_data();
@@ -198,7 +200,9 @@ void ShowParserTest::everyFixtureEndsAtItsPrompt()
                                QStringLiteral("show_processes_cpu.txt"),
                                QStringLiteral("show_environment_all.txt"),
                                QStringLiteral("show_ip_http_server_status.txt"),
-                               QStringLiteral("show_banner_motd.txt")};
+                               QStringLiteral("show_banner_motd.txt"),
+                               QStringLiteral("show_interfaces_trunk.txt"),
+                               QStringLiteral("show_interfaces_counters.txt")};
     for (const QString &name : names) {
         const QString text = crlf(fixture(name));
         QVERIFY2(ConsolePrompt::endsWithPrompt(text), qPrintable(name));
@@ -325,6 +329,43 @@ void ShowParserTest::interfaceTableChangesNothingElse()
         QCOMPARE(a.connector, b.connector);
         QCOMPARE(a.isLan, b.isLan);
         QCOMPARE(a.notConnected, b.notConnected);
+    }
+}
+
+// "show interfaces trunk" has "Port" and "Status" in its header and interface lines below
+// it, but no port state: neither alone nor next to a status table may it set any port.
+void ShowParserTest::otherPortTables_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readsPorts");
+    const QString status = fixture("interfaces_status.txt");
+    const QString trunk = fixture("show_interfaces_trunk.txt");
+    const QString counters = fixture("show_interfaces_counters.txt");
+    QTest::newRow("show interfaces trunk") << trunk << false;
+    QTest::newRow("show interfaces counters") << counters << false;
+    QTest::newRow("show interfaces status") << status << true;
+    QTest::newRow("status, then trunk") << status + trunk << true;
+    QTest::newRow("trunk, then status") << trunk + status << true;
+    QTest::newRow("counters, then status") << counters + status << true;
+}
+
+void ShowParserTest::otherPortTables()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, readsPorts);
+    for (const QString &t : {text, crlf(text)}) {
+        QCOMPARE(readersFor(t).testFlag(InterfaceStatus), readsPorts);
+        // What the status table alone gives, or nothing at all.
+        const QMap<int, PortConfig> expected = readsPorts
+            ? applyInterfaceStatus(markedPorts(), fixture("interfaces_status.txt"))
+            : markedPorts();
+        const QMap<int, PortConfig> ports = applyInterfaceStatus(markedPorts(), t);
+        for (int p = 1; p <= kPanelPortCount; ++p) {
+            const QByteArray where = "port " + QByteArray::number(p);
+            QVERIFY2(ports.value(p).status == expected.value(p).status, where.constData());
+            QVERIFY2(ports.value(p).mode == expected.value(p).mode, where.constData());
+            QVERIFY2(ports.value(p).vlan == expected.value(p).vlan, where.constData());
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
+#include "common/prompter.h"
 #include "common/provisioningsettings.h"
 #include "common/provisioningsettingsdialog.h"
 #include "configmgmt/configbackupdialog.h"
@@ -14,9 +16,13 @@
 #include "configmgmt/firmwareupdatedialog.h"
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
+#include "netconf/netconfsession.h"
+#include "netconf/netconftab.h"
+#include "netconfpeer.h"
 #include "editors/acleditordialog.h"
 #include "editors/dot1xdialog.h"
 #include "editors/portsecuritydialog.h"
+#include "editors/snmpconfigdialog.h"
 #include "editors/spanningtreedialog.h"
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
@@ -37,8 +43,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QIcon>
+#include <QComboBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -127,6 +138,77 @@ std::function<QWidget *(MainWindow &)> liveTab(const char *label)
     return [label](MainWindow &w) -> QWidget * {
         return connectedConsole(w) ? tab(label)(w) : nullptr;
     };
+}
+
+// sshd with the scripted NETCONF server, reached by key login through the client wrapper.
+std::unique_ptr<kestrune::testkit::NetconfPeer> netconfPeer;
+
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The NETCONF tab connected to the scripted server, the system information and the
+// interface requests answered; null when that fails.
+NetconfTab *connectedNetconf(MainWindow &w)
+{
+    auto *tab = w.findChild<NetconfTab *>();
+    if (!tab)
+        return nullptr;
+    if (netconfPeer)
+        return tab;
+    auto peer = std::make_unique<kestrune::testkit::NetconfPeer>();
+    if (!peer->start() || !peer->setScenario(QJsonObject()))
+        return nullptr;
+    peer->useClientWrapper(false);
+    tab->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(peer->host());
+    tab->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(peer->port());
+    tab->findChild<QLineEdit *>(QStringLiteral("usernameEdit"))->setText(peer->login());
+    tab->findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->clear();
+    tab->findChild<QPushButton *>(QStringLiteral("connectButton"))->click();
+    const auto *log = tab->findChild<QPlainTextEdit *>(QStringLiteral("rpcLog"));
+    if (!waitFor([&] { return log->toPlainText().contains(QLatin1String("message-id=\"4\"")); }, 20000))
+        return nullptr;
+    netconfPeer = std::move(peer);
+    return tab;
+}
+
+// The NETCONF tab on one of its inner pages, after `prepare` (which may fail).
+std::function<QWidget *(MainWindow &)> netconfPage(const char *title,
+                                                   std::function<bool(NetconfTab *)> prepare = {})
+{
+    return [title, prepare](MainWindow &w) -> QWidget * {
+        NetconfTab *page = connectedNetconf(w);
+        if (!page || !tab("NETCONF")(w))
+            return nullptr;
+        auto *inner = page->findChild<QTabWidget *>(QStringLiteral("innerTabs"));
+        for (int i = 0; inner && i < inner->count(); ++i) {
+            if (inner->tabText(i) != QLatin1String(title))
+                continue;
+            inner->setCurrentIndex(i);
+            return !prepare || prepare(page) ? &w : nullptr;
+        }
+        return nullptr;
+    };
+}
+
+// Get Config of the running configuration, shown, with a sample edit beside it.
+bool retrievedRunning(NetconfTab *page)
+{
+    page->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+    page->findChild<QPlainTextEdit *>(QStringLiteral("configEditor"))->setPlainText(QStringLiteral(
+        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n"
+        "  <native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\">\n"
+        "    <hostname>ie3300-lab</hostname>\n  </native>\n</config>"));
+    page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
+    const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
+    return waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000);
 }
 
 // The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
@@ -259,6 +341,18 @@ QWidget *firmwarePage(MainWindow &w)
     return dialog;
 }
 
+// A confirmation box as the prompter builds it, shown without blocking, its details open.
+QWidget *confirmationBox(MainWindow &w, const MessageBoxSpec &spec)
+{
+    QMessageBox *box = createMessageBox(&w, spec).release();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    for (QAbstractButton *b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            b->click();   // "Show Details..."
+    return box;
+}
+
 struct Page
 {
     const char *name;
@@ -300,9 +394,30 @@ const Page pages[] = {
     { "spanning-tree", [](MainWindow &w) -> QWidget * {
           return new SpanningTreeDialog(w.findChild<SerialManager *>(), &w);
       } },
+    { "snmp-config", [](MainWindow &w) -> QWidget * {
+          return new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+      } },
+    { "snmp-mib-reference", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new SnmpConfigDialog(w.findChild<SerialManager *>(), &w);
+          auto *tabs = dialog->findChild<QTabWidget *>(QStringLiteral("tabs"));
+          auto *list = dialog->findChild<QListWidget *>(QStringLiteral("mibList"));
+          const QList<QListWidgetItem *> items =
+              list ? list->findItems(QStringLiteral("CISCO-PROCESS-MIB"), Qt::MatchExactly)
+                   : QList<QListWidgetItem *>();
+          if (!tabs || items.isEmpty())
+              return nullptr;
+          tabs->setCurrentIndex(tabs->indexOf(tabs->findChild<QWidget *>(QStringLiteral("mibPage"))));
+          list->setCurrentItem(items.first());
+          return dialog;
+      } },
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
           return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
+      } },
+    { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
+    { "netconf-setup", [](MainWindow &w) {
+          return confirmationBox(w, NetconfEnabling::confirmation(
+                                        ProvisioningSettings::kDefaultAccountName));
       } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
@@ -342,6 +457,9 @@ const Page pages[] = {
     // The console panel filled by the parsers from the scripted console's answers.
     { "console-panel", liveTab("Serial") },
     { "console-terminal", liveTab("Terminal") },
+    { "netconf-configuration", netconfPage("Configuration", retrievedRunning) },
+    { "netconf-panel", netconfPage("Interfaces") },
+    { "netconf-rpc-console", netconfPage("RPC Console") },
     // The SNMP tab's four pages against snmpd.
     { "snmp-dashboard", snmpPage(0) },
     { "snmp-interfaces", snmpPage(1) },
@@ -432,6 +550,10 @@ int main(int argc, char *argv[])
     out.flush();
     window.findChild<SerialManager *>()->disconnect();
     consoleRig.reset();
+    if (netconfPeer) {
+        window.findChild<NetconfTab *>()->disconnectSession();
+        netconfPeer.reset();
+    }
     if (auto *snmp = window.findChild<SnmpMonitorTab *>())
         snmp->stopMonitoring();
     snmpPeer.reset();

@@ -83,9 +83,10 @@ void TestSerialManager::prefixedPortName_data()
     QTest::newRow("bare name") << "ttyUSB0" << "/dev/ttyUSB0";
     QTest::newRow("full path") << "/dev/ttyS0" << "/dev/ttyS0";
     QTest::newRow("empty") << "" << "";
-    QTest::newRow("case-sensitive") << "/DEV/ttyS0" << "/dev//DEV/ttyS0";
     QTest::newRow("pty path") << "/dev/pts/7" << "/dev/pts/7";
-    QTest::newRow("tmp link is not trusted") << "/tmp/ttyV0" << "/dev//tmp/ttyV0";
+    QTest::newRow("absolute path outside /dev") << "/home/field/ttyV0" << "/home/field/ttyV0";
+    QTest::newRow("absolute path, other case") << "/DEV/ttyS0" << "/DEV/ttyS0";
+    QTest::newRow("relative path") << "pts/7" << "/dev/pts/7";
 }
 
 void TestSerialManager::prefixedPortName()

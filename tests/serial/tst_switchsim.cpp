@@ -84,6 +84,9 @@ private slots:
     void configurationModes();
     void interactiveCommands_data();
     void interactiveCommands();
+    void loginBannerAsMotdHasIt();
+    void keyGenerationScenarios_data();
+    void keyGenerationScenarios();
     void cannedAnswersOfTheRefresh_data();
     void cannedAnswersOfTheRefresh();
     void pacedOutputAndTypeAhead();
@@ -339,6 +342,58 @@ void TestSwitchSim::interactiveCommands()
     QCOMPARE(s.seen.size(), at);   // it waits for the answer
     s.type(answer);
     QVERIFY2(s.waitFor(result, at - 10) > 0, s.seen.mid(at).constData());
+}
+
+void TestSwitchSim::loginBannerAsMotdHasIt()
+{
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("default"))));
+    s.type("\renable\rconfigure terminal\r");
+    int at = s.waitFor("Switch(config)#");
+    s.type("banner login ^\r");
+    at = s.waitFor("Enter TEXT message.  End with the character '^'.\r\n", at);
+    QVERIFY(at > 0);
+    s.type("Authorised personnel only.\rPassword: ask the shift lead\r^\r");
+    at = s.waitFor("Switch(config)#", at);
+    QVERIFY(at > 0);
+    s.type("end\rshow banner login\r");
+    at = s.waitFor("Authorised personnel only.\r\nPassword: ask the shift lead\r\nSwitch#", at);
+    QVERIFY2(at > 0, s.seen.constData());
+    // The MOTD is untouched by it.
+    s.type("show banner motd\r");
+    QVERIFY(s.waitFor("Drovane S/N: DRVN-2412-00173", at) > 0);
+}
+
+void TestSwitchSim::keyGenerationScenarios_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QByteArray>("afterKeyLine");   // what the console shows before "yes"
+    QTest::addColumn<QByteArray>("afterYes");
+    QTest::newRow("keys exist: it asks")
+        << QStringLiteral("rsa-keys-exist")
+        << QByteArray("% You already have RSA keys defined named Switch.drovane.local.\r\n"
+                      "% Do you really want to replace them? [yes/no]: ")
+        << QByteArray("% Generating 2048 bit RSA keys, keys will be non-exportable...");
+    QTest::newRow("no keys: it asks nothing")
+        << QStringLiteral("rsa-no-question")
+        << QByteArray("[OK] (elapsed time was 1 seconds)\r\n\r\nSwitch(config)#")
+        << QByteArray("% Invalid input detected at '^' marker.\r\n\r\nSwitch(config)#");
+}
+
+void TestSwitchSim::keyGenerationScenarios()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QByteArray, afterKeyLine);
+    QFETCH(QByteArray, afterYes);
+    Session s;
+    QVERIFY(s.open(::scenario(scenario)));
+    s.type("\renable\rconfigure terminal\r");
+    int at = s.waitFor("Switch(config)#");
+    s.type("crypto key generate rsa modulus 2048\r");
+    at = s.waitFor(afterKeyLine, at);
+    QVERIFY2(at > 0, s.seen.constData());
+    s.type("yes\r\n");
+    QVERIFY2(s.waitFor(afterYes, at) > 0, s.seen.mid(at).constData());
 }
 
 void TestSwitchSim::cannedAnswersOfTheRefresh_data()

@@ -25,6 +25,8 @@ private slots:
     void wireFormAndEcho();
     void secretsAreMaskedAcrossReads_data();
     void secretsAreMaskedAcrossReads();
+    void secretFormsAreMaskedInWhatIsShown_data();
+    void secretFormsAreMaskedInWhatIsShown();
     void responseBufferWaitsForThePrompt();
 };
 
@@ -263,6 +265,57 @@ void TestSessionEngine::secretsAreMaskedAcrossReads()
     }
     QVERIFY(shown.contains(QLatin1String("Kestrune-Tes is not it")) || pauseMs);
     QVERIFY(shown.endsWith(QLatin1String("Switch#")));
+}
+
+// What the terminal shows and the recording keeps is masked after escape sequences and
+// control characters are taken out, which would otherwise join a secret that the raw text
+// does not hold.
+void TestSessionEngine::secretFormsAreMaskedInWhatIsShown_data()
+{
+    QTest::addColumn<QStringList>("reads");
+    QTest::addColumn<QString>("shown");
+    const QString masked = QStringLiteral("pw ") + SessionEngine::maskText() + QStringLiteral(" end\n");
+    auto bytes = [](const QString &text) {
+        QStringList reads;
+        for (const QChar c : text)
+            reads << QString(c);
+        return reads;
+    };
+    QTest::newRow("plain") << QStringList{ "pw Kz9vTq4Lmw end\r\n" } << masked;
+    QTest::newRow("one character per read") << bytes("pw Kz9vTq4Lmw end\r\n") << masked;
+    QTest::newRow("colour inside") << QStringList{ "pw Kz9vT\x1b[1mq4Lmw\x1b[0m end\r\n" } << masked;
+    QTest::newRow("escape split across reads")
+        << QStringList{ "pw Kz9vT\x1b", "[1", "mq4Lmw\x1b[0m end\r\n" } << masked;
+    QTest::newRow("other sequence inside") << QStringList{ "pw Kz9vT\x1b[?25lq4Lmw end\r\n" } << masked;
+    QTest::newRow("NUL inside") << QStringList{ QStringLiteral("pw Kz9vT") + QChar(0) + "q4Lmw end\r\n" }
+                                << masked;
+    QTest::newRow("CR inside") << QStringList{ "pw Kz9vT\rq4Lmw end\r\n" } << masked;
+    QTest::newRow("backspace inside") << bytes("pw Kz9vT\bq4Lmw end\r\n") << masked;
+    QTest::newRow("no secret") << QStringList{ "pw Kz9vT q4Lmw end\r\n" }
+                               << QStringLiteral("pw Kz9vT q4Lmw end\n");
+}
+
+void TestSessionEngine::secretFormsAreMaskedInWhatIsShown()
+{
+    QFETCH(QStringList, reads);
+    QFETCH(QString, shown);
+    SessionEngine engine(nullptr);
+    engine.setCredentialsProvider(
+        [] { return SessionCredentials{ kUser, QStringLiteral("Kz9vTq4Lmw"), kEnable }; });
+    QString display;
+    QList<quint32> colours;
+    connect(&engine, &SessionEngine::displayed, [&](const QList<AnsiTextRun> &runs) {
+        for (const AnsiTextRun &run : runs) {
+            display += run.text;
+            colours << run.rgb;
+        }
+    });
+    for (const QString &read : std::as_const(reads))
+        engine.receive(read);
+    QCOMPARE(display, shown);
+    // Colours around the mask are kept: the sequence after it still takes effect.
+    engine.receive(QStringLiteral("\x1b[31mred"));
+    QCOMPARE(colours.last(), Ansi::Palette[1]);
 }
 
 // The buffer goes to the parsers at a prompt on its last line only: a '#' in a port

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,8 +27,11 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using kestrune::testkit::monotonicMs;
 using kestrune::testkit::PtyPair;
@@ -133,6 +138,34 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QString logsDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/logs");
+}
+
+// The recording a connection to this port writes to: the newest one named after the port
+// (a name can come back within the same second, and then the file is appended to).
+QString currentRecording(const QString &portName)
+{
+    const QString prefix = QStringLiteral("ie3300_") + portName.section(QLatin1Char('/'), -1)
+        + QLatin1Char('_');
+    const QFileInfoList files = QDir(logsDir()).entryInfoList(
+        { prefix + QStringLiteral("*.log") }, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().filePath();
+}
+
+// A recording's text without its time stamps: a line split over reads is whole again.
+QByteArray recordedText(const QString &path)
+{
+    QByteArray text;
+    for (const QByteArray &line : readAll(path).split('\n')) {
+        const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
+        text += stamp > 0 ? line.mid(stamp + 2) : line;
+    }
+    return text;
+}
+
 } // namespace
 
 class TestSessionWindow : public QObject
@@ -148,6 +181,18 @@ private slots:
     void webServerStateFromShowOutput();
     void portClickNamesThePort();
     void secretsStayOutOfTerminalRecordingAndSavedText();
+    void upAndDownStepThroughTheHistory();
+    void heldBackTextReachesTheRecordingAtDisconnect();
+    void farEndKilledGivesOneLoss_data();
+    void farEndKilledGivesOneLoss();
+    void secretFormsStayOutOfTerminalRecordingAndSavedText_data();
+    void secretFormsStayOutOfTerminalRecordingAndSavedText();
+    void cleanupTestCase() { formsRig.reset(); }
+
+private:
+    // One session for every row of the forms table.
+    std::unique_ptr<WindowRig> formsRig;
+    QString formsRecording;
 };
 
 void TestSessionWindow::refreshAtLinePaceFillsThePanel()
@@ -196,6 +241,12 @@ void TestSessionWindow::refreshAtLinePaceFillsThePanel()
     QCOMPARE(info.temperature, 43.0);
     QCOMPARE(info.powerStatus, QStringLiteral("OK"));
     QCOMPARE(info.unitSerial, QStringLiteral("DRVN-2412-00173"));
+    // Nine ports of the table are connected; the information block counts them.
+    QCOMPARE(info.activePorts, 9);
+    bool shown = false;
+    for (const QLabel *label : r.panel()->findChildren<QLabel *>())
+        shown = shown || label->text() == QLatin1String("9/27 active");
+    QVERIFY(shown);
 
     struct Row
     {
@@ -432,6 +483,208 @@ void TestSessionWindow::secretsStayOutOfTerminalRecordingAndSavedText()
     }
     QVERIFY(recorded.contains("password 0 " + SessionEngine::maskText().toUtf8()));
     QVERIFY(!recorded.contains(kPassword.toUtf8()) && !recorded.contains(kEnable.toUtf8()));
+}
+
+// Up and Down in the command line, as keys: back through what was sent, forward again,
+// an empty line past the newest; typing starts over at the newest.
+void TestSessionWindow::upAndDownStepThroughTheHistory()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    auto *input = r.child<QLineEdit>("commandInput");
+    QTest::keyClick(input, Qt::Key_Up);   // disabled while not connected: nothing at all
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    input->setFocus();
+
+    input->setText(QStringLiteral("draft"));
+    QTest::keyClick(input, Qt::Key_Up);   // no history yet: the draft stays
+    QCOMPARE(input->text(), QStringLiteral("draft"));
+    QTest::keyClick(input, Qt::Key_Down);
+    QCOMPARE(input->text(), QStringLiteral("draft"));
+    input->clear();
+
+    for (const char *line : { "show clock", "show users", "show version" })
+        r.typeLine(QLatin1String(line));
+    auto step = [&](Qt::Key key) {
+        QTest::keyClick(input, key);
+        return input->text();
+    };
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show users"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show clock"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show clock"));
+    QCOMPARE(step(Qt::Key_Down), QStringLiteral("show users"));
+    QCOMPARE(step(Qt::Key_Down), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Down), QString());
+    QCOMPARE(step(Qt::Key_Down), QString());
+
+    // An edit ends the stepping: Up starts from the newest again.
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show users"));
+    QTest::keyClicks(input, QStringLiteral("x"));
+    QCOMPARE(step(Qt::Key_Up), QStringLiteral("show version"));
+
+    // A line from the history is sent like a typed one.
+    QTest::keyClick(input, Qt::Key_Return);
+    QVERIFY(r.sw.waitForReceived("show version\rshow version\r"));
+}
+
+// Text held back as the possible start of a secret is flushed at a disconnect: into the
+// terminal and into the recording, before its end marker.
+void TestSessionWindow::heldBackTextReachesTheRecordingAtDisconnect()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("default")));
+    r.setCredentials(QStringLiteral("admin"), kPassword, kEnable);
+    QVERIFY(r.connectLink());
+    QVERIFY(r.waitForSession("Switch>"));
+    const QString file = currentRecording(r.serial()->portName());
+    QVERIFY(!file.isEmpty());
+
+    // Disconnect in the turn the text arrives: its end ("Kestr") is still held back then.
+    QObject::connect(r.engine(), &SessionEngine::displayed, r.w.get(),
+                     [&r](const QList<AnsiTextRun> &runs) {
+                         for (const AnsiTextRun &run : runs)
+                             if (run.text.contains(QLatin1String("last words")))
+                                 QTimer::singleShot(0, r.w.get(), [&r] { r.serial()->disconnect(); });
+                     });
+    r.sw.say("\r\nlast words Kestr");
+    QTRY_VERIFY_WITH_TIMEOUT(!r.serial()->isConnected(), 5000);
+
+    const QString shown = r.terminal()->toPlainText();
+    QVERIFY(shown.contains(QLatin1String("last words Kestr\n=== Disconnected ===")));
+    // This session is the last one in the file.
+    const QByteArray recorded = readAll(file);
+    const qsizetype held = recorded.lastIndexOf("] Kestr\n");
+    QVERIFY2(held > recorded.lastIndexOf("=== Session Started:"), recorded.constData());
+    QVERIFY(held < recorded.lastIndexOf("=== Session Ended:"));
+}
+
+// The far end killed ten times over, idle or at any moment of a refresh: each window says
+// "Device disconnected" once, in the terminal and in one box, whichever call met the dying
+// port first, and the refresh lines still to come are dropped instead of warning.
+void TestSessionWindow::farEndKilledGivesOneLoss_data()
+{
+    QTest::addColumn<bool>("midRefresh");
+    QTest::newRow("idle") << false;
+    QTest::newRow("mid-refresh") << true;
+}
+
+void TestSessionWindow::farEndKilledGivesOneLoss()
+{
+    QFETCH(bool, midRefresh);
+    constexpr int kRigs = 10;
+    // Side by side: each kill is a race of its own, and together they take the time of one.
+    // Each rig installs its prompter over the one before, so they go in reverse.
+    struct Rigs : std::vector<std::unique_ptr<WindowRig>>
+    {
+        ~Rigs()
+        {
+            while (!empty())
+                pop_back();
+        }
+    } rigs;
+    for (int i = 0; i < kRigs; ++i) {
+        rigs.push_back(std::make_unique<WindowRig>());
+        QVERIFY(rigs.back()->start(QStringLiteral("default")));
+        QVERIFY(rigs.back()->connectLink());
+    }
+    ScriptedPrompter &prompter = rigs.back()->prompter;   // the one installed last
+    for (auto &r : rigs)
+        QVERIFY(r->waitForSession("Switch>"));
+    prompter.clear();
+
+    for (int i = 0; i < kRigs; ++i) {
+        WindowRig *r = rigs[i].get();
+        if (midRefresh) {
+            emit r->panel()->refreshRequested();
+            // Spread over the refresh: before, between and after its timed lines.
+            QTimer::singleShot(50 + 210 * i, [r] { r->pty.kill(); });
+        } else {
+            r->pty.kill();
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(rigs.begin(), rigs.end(),
+                                         [](auto &r) { return !r->serial()->isConnected(); }),
+                             8000);
+    // Past the refresh's last line, and a presence period for anything late.
+    QTest::qWait(midRefresh ? 2300 : 500);
+
+    for (int i = 0; i < kRigs; ++i) {
+        const QString where = QStringLiteral("window %1").arg(i);
+        const QString shown = rigs[i]->terminal()->toPlainText();
+        QCOMPARE(shown.count(QLatin1String("=== Error: Device disconnected ===")), 1);
+        QCOMPARE(shown.count(QLatin1String("=== Error:")), 1);
+        QCOMPARE(shown.count(QLatin1String("=== Disconnected ===")), 1);
+        QStringList boxes;
+        for (const ScriptedPrompter::Call &c : prompter.calls())
+            if (c.parent == rigs[i]->w.get())
+                boxes << c.title + QStringLiteral(": ") + c.text;
+        QVERIFY2(boxes == QStringList{ QStringLiteral("Serial Error: Device disconnected") },
+                 qPrintable(where + QStringLiteral(": ") + boxes.join(QStringLiteral(" | "))));
+    }
+}
+
+// The stored password comes back from the console with an escape sequence or a control
+// character inside it, which the terminal and the recording take out: the joined text must
+// be masked there too.
+void TestSessionWindow::secretFormsStayOutOfTerminalRecordingAndSavedText_data()
+{
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QList<QByteArray>>("pieces");   // said one after another, 20 ms apart
+    QTest::addColumn<int>("byteDelayMs");
+    using L = QList<QByteArray>;
+    QTest::newRow("plain") << QByteArray("F1") << L{ "Kz9vTq4Lmw" } << 0;
+    QTest::newRow("one byte per read") << QByteArray("F2") << L{ "Kz9vTq4Lmw" } << 3;
+    QTest::newRow("escape split") << QByteArray("F3") << L{ "Kz9vT\x1b[", "1mq4Lmw\x1b[0m" } << 0;
+    QTest::newRow("CSI inside") << QByteArray("F4") << L{ "Kz9vT\x1b[1mq4Lmw\x1b[0m" } << 0;
+    QTest::newRow("NUL inside") << QByteArray("F5") << L{ QByteArray("Kz9vT\0q4Lmw", 11) } << 0;
+    QTest::newRow("CR inside") << QByteArray("F6") << L{ "Kz9vT\rq4Lmw" } << 0;
+}
+
+void TestSessionWindow::secretFormsStayOutOfTerminalRecordingAndSavedText()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(int, byteDelayMs);
+    const QString secret = QStringLiteral("Kz9vTq4Lmw");
+    if (!formsRig) {
+        formsRig = std::make_unique<WindowRig>();
+        QVERIFY(formsRig->start(QStringLiteral("default")));
+        formsRig->setCredentials(QStringLiteral("admin"), secret, kEnable);
+        QVERIFY(formsRig->connectLink());
+        QVERIFY(formsRig->waitForSession("Switch>"));
+        formsRecording = currentRecording(formsRig->serial()->portName());
+        QVERIFY(!formsRecording.isEmpty());
+    }
+    WindowRig &r = *formsRig;
+
+    r.sw.say("\r\n" + label + ": ");
+    for (const QByteArray &piece : std::as_const(pieces)) {
+        r.sw.say(piece, byteDelayMs);
+        r.sw.pause(20);
+    }
+    r.sw.say(" end-" + label + "\r\n");
+    QVERIFY(r.sw.waitForSent(" end-" + label + "\r\n", 5000));
+    const QString line = QString::fromLatin1(label) + QStringLiteral(": ")
+        + SessionEngine::maskText() + QStringLiteral(" end-") + QString::fromLatin1(label);
+    QTRY_VERIFY_WITH_TIMEOUT(r.terminal()->toPlainText().contains(line), 3000);
+
+    const QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.log"));
+    r.prompter.answerText(saved);
+    r.action(QStringLiteral("&Save Session Log..."))->trigger();
+    const QByteArray savedText = readAll(saved);
+    QVERIFY(savedText.contains(line.toUtf8()));
+    QTRY_VERIFY(recordedText(formsRecording).contains(line.toUtf8()));
+
+    // Neither the secret nor its halves stand anywhere.
+    for (const QByteArray &part : { QByteArray("Kz9vTq4Lmw"), QByteArray("Kz9vT"), QByteArray("q4Lmw") }) {
+        QVERIFY2(!r.terminal()->toPlainText().contains(QLatin1String(part)), part.constData());
+        QVERIFY2(!savedText.contains(part), part.constData());
+        QVERIFY2(!recordedText(formsRecording).contains(part), part.constData());
+    }
 }
 
 KESTRUNE_TEST_MAIN(TestSessionWindow)

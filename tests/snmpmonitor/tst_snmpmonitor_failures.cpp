@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <csignal>
@@ -52,6 +53,9 @@ void SnmpMonitorFailuresTest::timeOutsAfterTheAgentStopped()
     const qint64 pid = peer.pid();
     peer.stop();
     QCOMPARE(::kill(static_cast<pid_t>(pid), 0), -1);
+    // Held by a socket that never answers, so no other test's agent can take the port.
+    QUdpSocket holder;
+    QVERIFY(holder.bind(QHostAddress::LocalHost, port));
 
     SnmpMonitorTab tab;
     tab.setRequestTiming(300, 0);

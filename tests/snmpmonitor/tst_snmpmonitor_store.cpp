@@ -65,6 +65,8 @@ private slots:
             QVERIFY(edit->text().isEmpty());
             QVERIFY(!edit->isEnabled());
             QVERIFY(!child<QPushButton>(tab, "connectButton")->isEnabled());
+            tab.startMonitoring();
+            QVERIFY(!tab.isMonitoring());
             QCOMPARE(store.heldJobs(), 1);   // the read
             // What the window does when it closes, then the tab's own save.
             tab.saveSettings();

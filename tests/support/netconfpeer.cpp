@@ -231,7 +231,7 @@ QString NetconfPeer::log() const
 
 QString NetconfPeer::netconfdLog() const
 {
-    return QString::fromLocal8Bit(readFile(path(QStringLiteral("netconfd.log"))));
+    return QString::fromLocal8Bit(readFile(path(QStringLiteral("cwd/netconfd.log"))));
 }
 
 QString NetconfPeer::wrapperDir() const
@@ -251,7 +251,7 @@ QString NetconfPeer::transcriptPath() const
 
 QString NetconfPeer::startupFile() const
 {
-    return path(QStringLiteral("startup.xml"));
+    return path(QStringLiteral("cwd/startup.xml"));
 }
 
 void NetconfPeer::sweepAccounts()
@@ -377,7 +377,7 @@ bool NetconfPeer::writeFiles()
             m_error = QStringLiteral("cannot write the netconfd startup file");
             return false;
         }
-        for (const char *p : { "ncx", "cwd", "startup.xml" })
+        for (const char *p : { "ncx", "cwd", "cwd/startup.xml" })
             ::chown(QFile::encodeName(path(QLatin1String(p))).constData(), m_uid, m_gid);
     }
     return true;
@@ -430,7 +430,7 @@ bool NetconfPeer::launchNetconfd()
                "--startup=" + QFile::encodeName(startupFile()),
                "--ncxserver-sockname=" + QFile::encodeName(path(QStringLiteral("ncx/ncxserver.sock"))),
                "--module=iana-if-type", "--module=ietf-interfaces",
-               "--log=" + QFile::encodeName(path(QStringLiteral("netconfd.log"))),
+               "--log=" + QFile::encodeName(path(QStringLiteral("cwd/netconfd.log"))),
                "--log-level=info" };
     if (m_superuser)
         e.args.push_back("--superuser=" + m_login.toLocal8Bit());

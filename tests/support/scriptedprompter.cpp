@@ -1,5 +1,7 @@
 #include "scriptedprompter.h"
 
+#include "ptypair.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -26,6 +28,11 @@ void ScriptedPrompter::answerText(const QString &text)
     Answer a;
     a.text = text;
     enqueue(a);
+}
+
+void ScriptedPrompter::answerButton(const QString &text)
+{
+    answerText(text);
 }
 
 void ScriptedPrompter::answerInt(int number)
@@ -104,8 +111,39 @@ QMessageBox::StandardButton ScriptedPrompter::box(Kind kind, QWidget *parent,
         c.answeredButton = escapeButton(buttons);
     }
     c.accepted = true;
+    c.atMs = kestrune::testkit::monotonicMs();
     m_calls.append(c);
     return c.answeredButton;
+}
+
+int ScriptedPrompter::ask(QWidget *parent, const MessageBoxSpec &spec)
+{
+    Call c;
+    c.kind = Kind::Box;
+    c.parent = parent;
+    c.title = spec.title;
+    c.text = spec.text;
+    c.box = spec;
+    c.atMs = kestrune::testkit::monotonicMs();
+    bool scripted = false;
+    const Answer a = next(&scripted);
+    int index = MessageBoxSpec::Cancelled;
+    if (scripted && !a.accepted) {
+        index = MessageBoxSpec::Cancelled;
+    } else if (scripted && !a.text.isEmpty()) {
+        for (int i = 0; i < spec.buttons.size(); ++i)
+            if (spec.buttons.at(i).text == a.text)
+                index = i;
+        if (index == MessageBoxSpec::Cancelled)
+            qWarning("ScriptedPrompter: scripted button \"%s\" is not on the box \"%s\"",
+                     qPrintable(a.text), qPrintable(spec.title));
+    } else if (spec.defaultButton >= 0 && spec.defaultButton < spec.buttons.size()) {
+        index = spec.defaultButton;   // its default; without one the box is cancelled
+    }
+    c.accepted = index != MessageBoxSpec::Cancelled;
+    c.answeredText = c.accepted ? spec.buttons.at(index).text : QString();
+    m_calls.append(c);
+    return index;
 }
 
 QMessageBox::StandardButton ScriptedPrompter::information(QWidget *parent, const QString &title,

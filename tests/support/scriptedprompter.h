@@ -12,7 +12,7 @@ class ScriptedPrompter : public Prompter
 {
 public:
     enum class Kind {
-        Information, Warning, Critical, Question,
+        Information, Warning, Critical, Question, Box,
         Text, Item, Int,
         SaveFile, OpenFile, Directory
     };
@@ -33,10 +33,15 @@ public:
         int number = 0, minValue = 0, maxValue = 0;   // getInt
         QMessageBox::StandardButton answeredButton = QMessageBox::NoButton;
         bool accepted = false;              // an input or file dialog was not cancelled
+        MessageBoxSpec box;                 // every field of an ask() box
+        QString answeredText;               // ask(): the custom button clicked, empty for Cancel
+        double atMs = 0;                    // boxes: when asked, on kestrune::testkit::monotonicMs()
     };
 
-    // One scripted reaction. A box takes `button` (NoButton: its default); an input or file
-    // dialog takes `text` or `number`, or is cancelled when `accepted` is false.
+    // One scripted reaction. A box takes `button` (NoButton: its default); an ask() box takes
+    // the custom button named `text` (Cancel when `accepted` is false, its default when
+    // `text` is empty); an input or file dialog takes `text` or `number`, or is cancelled
+    // when `accepted` is false.
     struct Answer
     {
         QMessageBox::StandardButton button = QMessageBox::NoButton;
@@ -50,6 +55,7 @@ public:
 
     void answer(QMessageBox::StandardButton button);   // next box
     void answerText(const QString &text);              // next text, item, file or folder
+    void answerButton(const QString &text);            // next ask() box: its custom button
     void answerInt(int number);                        // next getInt
     void answerCancel();                               // next dialog is cancelled
     void enqueue(const Answer &answer);
@@ -76,6 +82,7 @@ public:
                                          const QString &text,
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
+    int ask(QWidget *parent, const MessageBoxSpec &spec) override;
     QString getText(QWidget *parent, const QString &title, const QString &label,
                     QLineEdit::EchoMode echo, const QString &text, bool *ok) override;
     QString getItem(QWidget *parent, const QString &title, const QString &label,

@@ -138,6 +138,10 @@ bool SnmpdPeer::start()
     conf.replace(QStringLiteral("@CONTROL@"), m_controlPath);
     conf.replace(QStringLiteral("@ROWS@"), QString::number(m_bigRows));
     conf.replace(QStringLiteral("@LONG_COMMUNITY@"), otherCommunities().last());
+    for (const QString &c : std::as_const(m_extraCommunities)) {
+        const QString word = c.contains(QLatin1Char(' ')) ? QLatin1Char('"') + c + QLatin1Char('"') : c;
+        conf += QStringLiteral("\nrocommunity %1 127.0.0.1\n").arg(word);
+    }
     QFile out(root + QStringLiteral("/snmpd.conf"));
     if (!out.open(QIODevice::WriteOnly) || out.write(conf.toUtf8()) < 0) {
         m_error = QStringLiteral("cannot write %1").arg(out.fileName());

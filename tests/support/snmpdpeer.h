@@ -27,6 +27,9 @@ public:
     // Also listen on [::1] at the same port (the one snmpd argument then names both).
     void setListenIpv6(bool on) { m_ipv6 = on; }
 
+    // A further read-only community on 127.0.0.1, one configuration line each. Set before start().
+    void addReadOnlyCommunity(const QString &community) { m_extraCommunities << community; }
+
     // Starts snmpd and waits until it answers (and every data-source subtree has answered
     // once). On failure returns false with the reason, snmpd's log included, in error().
     bool start();
@@ -94,6 +97,7 @@ private:
     quint16 m_port = 0;
     int m_bigRows = 0;
     bool m_ipv6 = false;
+    QStringList m_extraCommunities;
     QString m_error;
 };
 

@@ -10,6 +10,7 @@ The control file (JSON) is read once at start and chooses the scenario:
   editErrors       1-based numbers of the edit-configs answered with an rpc-error
   writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
                    reply waits and goes out in one write with the second)
+  flood            after the hello, this many MiB without an end marker
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
 Only the standard library is used. The server ends at close-session or end of input.
@@ -114,6 +115,12 @@ class Server:
         return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
                 '</native>' % NATIVE)
 
+    def running_config(self):
+        native = self.interface_config().replace(
+            '<native xmlns="%s">' % NATIVE,
+            '<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>' % NATIVE)
+        return native
+
     def hardware(self):
         ago = int(self.c.get("bootSecondsAgo", 90061))
         boot = (datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=ago))
@@ -175,7 +182,7 @@ class Server:
         elif op == "get" and IETFIF in text:
             out = self.data(msg_id, self.oper_status())
         elif op in ("get-config", "get"):
-            out = self.data(msg_id, self.system_config())
+            out = self.data(msg_id, self.running_config())
         elif op == "edit-config" and self.edits in self.c.get("editErrors", []):
             out = self.reply(msg_id, "<rpc-error><error-type>application</error-type><error-tag>"
                                      "invalid-value</error-tag><error-severity>error</error-severity>"
@@ -192,6 +199,13 @@ class Server:
         if hello is not None:
             self.write(hello)
             self.note("out", "", "hello", len(hello))
+        if self.c.get("flood"):
+            block = b"<x>" + b"y" * (1024 * 1024 - 7) + b"</x>"
+            try:
+                for _ in range(int(self.c["flood"])):
+                    os.write(1, block)
+            except OSError:
+                return 0
         buf = b""
         while True:
             try:

@@ -48,6 +48,9 @@ class Output:
         # each item: [bytes, byte delay s, started at or None, pause s, next byte due at]
         self.items = collections.deque()
         self.default_delay = 0.0
+        # Deliberate gaps (5 ms and more) hold across items too: characters echoed one at a
+        # time are separate items.
+        self.gap_until = 0.0
 
     def push(self, data, delay=None):
         if not data:
@@ -83,7 +86,7 @@ class Output:
             t = time.monotonic()
             if started is None:
                 item[2] = started = t
-                item[4] = next_due = t
+                item[4] = next_due = max(t, self.gap_until) if delay >= 0.005 else t
             if pause:
                 if t < started + pause:
                     return
@@ -105,7 +108,7 @@ class Output:
             self.transcript.log("tx", bytes(data[:written]))
             del data[:written]
             if delay >= 0.005:
-                item[4] = time.monotonic() + delay
+                item[4] = self.gap_until = time.monotonic() + delay
             else:
                 item[4] = next_due + written * delay
             if not data:
@@ -237,6 +240,7 @@ class Cli:
         self.attempts = 0
         self.username = ""
         self.banner_delim = None
+        self.banner_kind = "motd"
         self.banner_lines = []
         self.after_action = None
         self.paged = False
@@ -426,6 +430,7 @@ class Cli:
             Cand(["terminal", "monitor"], None, builtin="nothing"),
             Cand(["terminal", "no", "monitor"], None, builtin="nothing"),
             Cand(["show", "banner", "motd"], None, builtin="motd"),
+            Cand(["show", "banner", "login"], None, builtin="login_banner"),
         ]
         for key, entry in self.sc.get("commands", {}).items():
             if isinstance(entry, str):
@@ -487,7 +492,7 @@ class Cli:
         cands = [c for c in self._exec_cands()
                  if from_config or self.mode == "priv" or not c.privileged]
         if from_config:
-            cands = [c for c in cands if c.builtin in (None, "motd")]
+            cands = [c for c in cands if c.builtin in (None, "motd", "login_banner")]
         r = match(tokens, cands)
         if r[0] != "ok":
             if r[0] == "invalid" and len(tokens) == 1 and not from_config:
@@ -544,9 +549,10 @@ class Cli:
                 return self._error("invalid", len(self._last_line) - len(args[0]))
             self.page_length = n
             self.prompt()
-        elif name == "motd":
-            if self.banner_motd:
-                self.text(self.banner_motd.rstrip("\n") + "\n")
+        elif name in ("motd", "login_banner"):
+            banner = self.banner_motd if name == "motd" else self.banner_login
+            if banner:
+                self.text(banner.rstrip("\n") + "\n")
             self.prompt()
         else:
             self.prompt()
@@ -711,8 +717,10 @@ class Cli:
                 return self._error("incomplete")
             self.mode = "config-if-range" if words[1].lower() == "range" else "config-if"
             return self.prompt()
-        if is_("banner", 3) and len(words) >= 2 and "motd".startswith(words[1].lower()):
-            return self._banner_start(text, tokens)
+        if is_("banner", 3) and len(words) >= 2:
+            for kind in ("motd", "login"):
+                if kind.startswith(words[1].lower()):
+                    return self._banner_start(text, tokens, kind)
         if first == "enable" and len(words) >= 3 and words[1] in ("secret", "password"):
             self.enable_secret = words[-1]
             return self.prompt()
@@ -733,14 +741,21 @@ class Cli:
         # Everything else is taken as valid configuration, silently, as IOS does.
         self.prompt()
 
-    def _banner_start(self, text, tokens):
+    def _set_banner(self, text):
+        if self.banner_kind == "login":
+            self.banner_login = text
+        else:
+            self.banner_motd = text
+
+    def _banner_start(self, text, tokens, kind):
         rest = text[tokens[1][1] + len(tokens[1][0]):].lstrip()
         if not rest:
             return self._error("incomplete")
+        self.banner_kind = kind
         delim = rest[0]
         body = rest[1:]
         if delim in body:
-            self.banner_motd = body[:body.index(delim)]
+            self._set_banner(body[:body.index(delim)])
             return self.prompt()
         self.banner_delim = delim
         self.banner_lines = [body] if body else []
@@ -751,7 +766,7 @@ class Cli:
     def _banner_line(self, text):
         if self.banner_delim in text:
             self.banner_lines.append(text[:text.index(self.banner_delim)])
-            self.banner_motd = "\n".join(self.banner_lines).strip("\n") + "\n"
+            self._set_banner("\n".join(self.banner_lines).strip("\n") + "\n")
             self.banner_delim = None
             return self.prompt()
         self.banner_lines.append(text)

@@ -1,0 +1,74 @@
+// libFuzzer target for what the NETCONF client reads from the switch: the framer (fed in
+// pieces whose sizes the input chooses), the server hello, the reply envelope, the content
+// decision, the system-information parsers and the XML re-indenting. None may crash, hang
+// or lose a message, and the framer must hand back every byte it was given.
+
+#include "netconf/netconfdispatch.h"
+#include "netconf/netconfframer.h"
+#include "netconf/netconfmessages.h"
+#include "netconf/netconfsysteminfo.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void readMessage(const QString &message, const QByteArray &bytes)
+{
+    (void)netconf::parseServerHello(message);
+    const netconf::ReplyEnvelope env = netconf::readReplyEnvelope(message);
+    // The session reads the envelope from the framer's bytes: both roads must agree.
+    const netconf::ReplyEnvelope fromBytes = netconf::readReplyEnvelope(bytes);
+    if (fromBytes.messageId != env.messageId || fromBytes.ok != env.ok
+        || fromBytes.error != env.error || fromBytes.errorMessage != env.errorMessage
+        || fromBytes.dataLength != env.dataLength)
+        abort();
+    if (env.dataLength < 0 || env.dataLength > message.size())
+        abort();
+    (void)netconf::contentKind(message, env);
+    (void)netconf::replyNotice(env);
+    SwitchInfo info;
+    netconf::applySystemConfig(info, netconf::parseSystemConfig(message), QStringLiteral("h"));
+    static const QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+    netconf::applyHardwareData(info, netconf::parseHardwareData(message), QStringLiteral("h"), now);
+    (void)netconf::formatXml(message);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    // First byte: piece size for the framer (1 to 256 bytes).
+    const int piece = int(data[0]) + 1;
+    const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    NetconfFramer framer;
+    for (qsizetype at = 0; at < input.size(); at += piece) {
+        framer.append(input.mid(at, piece));
+        QString m;
+        QByteArray bytes;
+        NetconfFramer::Next n;
+        while ((n = framer.next(&m, &bytes)) == NetconfFramer::Next::Message) {
+            if (m.isEmpty() || QString::fromUtf8(bytes).trimmed() != m)
+                abort(); // empty messages are skipped; the bytes are the message's
+            readMessage(m, bytes);
+        }
+        if (n == NetconfFramer::Next::Overflow)
+            abort(); // inputs are far below the cap
+    }
+    // Whatever follows the last marker (markers found left to right) is still pending.
+    qsizetype end = 0;
+    for (qsizetype at; (at = input.indexOf("]]>]]>", end)) >= 0;)
+        end = at + 6;
+    if (framer.pendingSize() != input.size() - end)
+        abort();
+    // The text after the last marker is read as a message too (a reply cut short).
+    const QString rest = QString::fromUtf8(framer.pending());
+    readMessage(rest, rest.toUtf8());
+    return 0;
+}
