@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +86,14 @@ OemInfoDialog::OemInfoDialog(QWidget *parent) : QDialog(parent)
     auto *bannerForm = new QFormLayout(banners);
     motdBannerEdit = named(new QPlainTextEdit(banners), "motdBannerEdit");
     motdBannerEdit->setMaximumHeight(160);
+    // The box is drawn in characters: only a fixed-pitch font shows it as the switch will.
+    motdBannerEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    motdBannerEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Wide enough for the box and the vertical scroll bar beside it.
+    motdBannerEdit->setMinimumWidth(
+        motdBannerEdit->fontMetrics().horizontalAdvance(QString(49, QLatin1Char('*')))
+        + motdBannerEdit->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        + 4 * motdBannerEdit->frameWidth());
     motdBannerEdit->setToolTip(QStringLiteral("Message of the Day banner (banner motd)"));
     loginBannerEdit =
         named(new QPlainTextEdit(OemInfo::defaultLoginBanner(), banners), "loginBannerEdit");

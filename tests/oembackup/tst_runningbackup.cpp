@@ -86,6 +86,7 @@ private slots:
     void silentSwitchGivesAnIncompleteFile();
     void secondBackupRightAfterTheFirstIsWhole();
     void refusalsAndFailures();
+    void captureIsOneSequenceAtATime();
 };
 
 void TestRunningBackup::lineRateBackupIsWholeAndInTheClear()
@@ -244,6 +245,42 @@ void TestRunningBackup::refusalsAndFailures()
              QStringLiteral("Could not write to file: ") + missing);
     QVERIFY(!r.status().startsWith(QLatin1String("Capturing")));
     QVERIFY(!QFile::exists(missing));
+}
+
+void TestRunningBackup::captureIsOneSequenceAtATime()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("backup")));
+    QVERIFY(r.waitForSession("Switch#"));
+    r.sw.setSilent(true);
+    const QString path = QDir::home().filePath(QStringLiteral("silent.txt"));
+    startBackup(r, path);
+    QVERIFY(r.sw.waitForReceived("show running-config\r"));
+    const QByteArray typed = r.sw.received();
+
+    // While it captures, nothing else may type: a second backup, the panel's dialogs, the
+    // OEM dialog and Refresh are refused before any dialog opens.
+    const QString busy = QStringLiteral("Another command sequence is still running \u2014 wait "
+                                        "for it to finish.");
+    r.modal.on<QDialog>([](QDialog *d) { d->reject(); });
+    r.action(kBackupAction)->trigger();
+    QCOMPARE(r.status(), busy);
+    QCOMPARE(r.prompter.count(ScriptedPrompter::Kind::SaveFile), 1);
+    emit r.panel()->portDoubleClicked(1);
+    r.action(QStringLiteral("Switch S&ettings..."))->trigger();
+    r.action(QStringLiteral("Apply &OEM Info..."))->trigger();
+    emit r.panel()->refreshRequested();
+    QCOMPARE(r.modal.handled, 0);
+    QCOMPARE(r.modal.strangers, 0);
+    QCOMPARE(r.status(), busy);
+
+    // Nothing came: after the wait, the capture ends with nothing to save.
+    const QString title = QStringLiteral("Backup Error");
+    QTRY_VERIFY_WITH_TIMEOUT(!r.boxes(ScriptedPrompter::Kind::Warning, title).isEmpty(), 15000);
+    QCOMPARE(r.boxes(ScriptedPrompter::Kind::Warning, title).first().text,
+             QStringLiteral("No configuration data captured."));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(r.sw.received(), typed);
 }
 
 KESTRUNE_TEST_MAIN(TestRunningBackup)
