@@ -67,6 +67,11 @@ void MainWindow::onBackupConfig()
         });
         // A running capture is a command sequence: nothing else may type meanwhile.
         timelineRunner->addBusySource([this] { return configCaptureActive; });
+        // What a later connection prints does not belong in this backup.
+        connect(serialManager, &SerialManager::disconnected, this, [this] {
+            if (configCaptureActive)
+                finalizeConfigBackup();
+        });
     }
     configBackupPath = path;
     configCaptureActive = true;

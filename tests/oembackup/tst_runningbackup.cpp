@@ -87,6 +87,7 @@ private slots:
     void secondBackupRightAfterTheFirstIsWhole();
     void refusalsAndFailures();
     void captureIsOneSequenceAtATime();
+    void disconnectEndsTheCapture();
 };
 
 void TestRunningBackup::lineRateBackupIsWholeAndInTheClear()
@@ -281,6 +282,30 @@ void TestRunningBackup::captureIsOneSequenceAtATime()
              QStringLiteral("No configuration data captured."));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(r.sw.received(), typed);
+}
+
+void TestRunningBackup::disconnectEndsTheCapture()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("backup"), kLineRate));
+    QVERIFY(r.waitForSession("Switch#"));
+    const QString path = QDir::home().filePath(QStringLiteral("cut.txt"));
+    const qsizetype mark = startBackup(r, path);
+    QVERIFY(r.sw.waitForSent("interface GigabitEthernet1/5", 20000));
+    QTest::qWait(100);
+    const double pulled = monotonicMs();
+    r.pty.kill();
+
+    // At once, not after the wait for silence.
+    const QString title = QStringLiteral("Backup Incomplete");
+    QTRY_VERIFY_WITH_TIMEOUT(!r.boxes(ScriptedPrompter::Kind::Warning, title).isEmpty(), 8000);
+    QVERIFY(r.boxes(ScriptedPrompter::Kind::Warning, title).first().atMs - pulled < 5000);
+    const BackupFile f = split(readAll(path), 4);
+    QVERIFY(headerIsRight(f));
+    QVERIFY(f.header.at(3).startsWith("! INCOMPLETE"));
+    // What arrived before the link went, as it came (bytes on their way are lost with it).
+    QVERIFY(f.body.size() > 500);
+    QVERIFY(r.sw.sent().mid(mark).startsWith(f.body));
 }
 
 KESTRUNE_TEST_MAIN(TestRunningBackup)
