@@ -112,6 +112,7 @@ public:
     void processCommandQueue();
     void clearCommandQueue();
     bool isQueueActive() const { return queueActive; }
+    int queuedCount() const { return commandQueue.size(); }
 
     // The first reply of the switch that rejected a line of the running or the last
     // sequence ("% Invalid input ..."), with the line's echo, masked. Only a reply that
@@ -123,7 +124,6 @@ public:
         QString reply;
     };
     QueueError queueError() const { return firstQueueError; }
-    int queuedCount() const { return commandQueue.size(); }
 
     // Break, and the credentials tab's two requests. The requests block for 500 ms between
     // their two writes, as the console needs; they return false when the port is closed.
