@@ -1,5 +1,5 @@
-// One-click provisioning workflows that type fixed IOS sequences into the console.
-// Their buttons and menu entries stay disabled until each workflow is part of the program.
+// The scheduled-backup dialog's launcher. Each provisioning workflow has a file of its own
+// (mainwindow_enabling.cpp, mainwindow_oem.cpp, mainwindow_backup.cpp, ...).
 
 #include "mainwindow.h"
 
@@ -11,8 +11,3 @@ void MainWindow::onScheduledBackup()
     dialog.exec();
 }
 
-void MainWindow::onSnakeTestVlans() {}
-void MainWindow::onOpenWebUi() {}
-void MainWindow::onConfigureManagementIp() {}
-void MainWindow::onSetCredentials() {}
-void MainWindow::onFactoryReset() {}

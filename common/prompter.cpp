@@ -121,9 +121,31 @@ int Prompter::ask(QWidget *parent, const MessageBoxSpec &spec)
 }
 
 QString Prompter::getText(QWidget *parent, const QString &title, const QString &label,
-                          QLineEdit::EchoMode echo, const QString &text, bool *ok)
+                          QLineEdit::EchoMode echo, const QString &text, bool *ok,
+                          const TextInputOptions &options)
 {
-    return QInputDialog::getText(parent, title, label, echo, text, ok);
+    if (options.isStandard())
+        return QInputDialog::getText(parent, title, label, echo, text, ok);
+
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(text);
+    if (!options.okButtonText.isEmpty())
+        dialog.setOkButtonText(options.okButtonText);
+    if (!options.cancelButtonText.isEmpty())
+        dialog.setCancelButtonText(options.cancelButtonText);
+    // The label exists once its text is set; plain labels stay as the static call has them.
+    if (options.richTextLabel) {
+        if (auto *labelWidget = dialog.findChild<QLabel *>())
+            labelWidget->setTextFormat(Qt::RichText);
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QString Prompter::getItem(QWidget *parent, const QString &title, const QString &label,

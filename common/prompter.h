@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
@@ -24,6 +25,21 @@ std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxS
 class Prompter
 {
 public:
+    // What a text input shows besides its title, label and text: the label as rich text, and
+    // its own button texts (empty keeps the standard OK and Cancel).
+    struct TextInputOptions
+    {
+        TextInputOptions() : richTextLabel(false) {}
+        bool richTextLabel;
+        QString okButtonText;
+        QString cancelButtonText;
+
+        bool isStandard() const
+        {
+            return !richTextLabel && okButtonText.isEmpty() && cancelButtonText.isEmpty();
+        }
+    };
+
     Prompter() = default;
     virtual ~Prompter();
     Prompter(const Prompter &) = delete;
@@ -59,7 +75,8 @@ public:
 
     virtual QString getText(QWidget *parent, const QString &title, const QString &label,
                             QLineEdit::EchoMode echo = QLineEdit::Normal,
-                            const QString &text = QString(), bool *ok = nullptr);
+                            const QString &text = QString(), bool *ok = nullptr,
+                            const TextInputOptions &options = TextInputOptions());
     virtual QString getItem(QWidget *parent, const QString &title, const QString &label,
                             const QStringList &items, int current = 0, bool editable = true,
                             bool *ok = nullptr);

@@ -44,6 +44,12 @@ QStringList splitLines(const QString &text);
 QList<MarkedLine> byMembership(const QString &first, const QString &second,
                                Skip skip = Skip::Nothing);
 
+// Comparison in order: the shortest edit script turning the first text's lines into the
+// second's. Every line of both texts comes once, in order, marked Both, FirstOnly or
+// SecondOnly; within a run of changes the first text's lines come before the second's.
+// A line added beside an identical one is listed, unlike by membership.
+QList<MarkedLine> inOrder(const QString &first, const QString &second);
+
 // "+ " for a line only in the first text, "- " for one only in the second, "  " for both,
 // followed by the line.
 QString markedText(const MarkedLine &line);

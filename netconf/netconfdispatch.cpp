@@ -69,7 +69,7 @@ bool holdsNativeInterfaces(const QString &message)
 
 bool holdsVlanData(const QString &message)
 {
-    return message.contains(QLatin1String("vlan-list")) || message.contains(QLatin1String("Vlan"));
+    return message.contains(QLatin1String("vlan-list"));
 }
 
 } // namespace netconf

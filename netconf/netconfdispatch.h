@@ -17,6 +17,14 @@ enum class NetconfRequest : int {
     SystemOper,
     MulticastConfig,
     MulticastOper,
+    // VLAN refresh: its reply replaces the VLANs, then passes content match.
+    Vlans,
+    // The one fallback of a refresh whose operational request came back empty.
+    OperStatusFallback,
+    // Unfiltered running get-config (kept for Compare) and Compare's candidate get-config;
+    // both pass content match as well.
+    RunningConfig,
+    CompareCandidate,
     Count
 };
 
@@ -54,6 +62,7 @@ enum class ContentKind { None, OperStatus, Configuration };
 ContentKind contentKind(const QString &message, const ReplyEnvelope &env);
 // Interface and VLAN data inside a configuration reply.
 bool holdsNativeInterfaces(const QString &message);
+// Only "vlan-list": VLAN interfaces ("Vlan" elements) of an interface reply are no VLANs.
 bool holdsVlanData(const QString &message);
 
 } // namespace netconf

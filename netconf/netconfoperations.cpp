@@ -33,7 +33,10 @@ void NetconfOperations::getConfig(const QString &source, bool withStatus)
     if (withStatus)
         emit pageStatus(NetconfPage::Configuration,
                         QStringLiteral("Retrieving %1 config...").arg(source));
-    m_session->send(getConfigBody(source));
+    if (source == QLatin1String("running"))
+        sendTracked(NetconfRequest::RunningConfig, getConfigBody(source));
+    else
+        m_session->send(getConfigBody(source));
 }
 
 void NetconfOperations::editCandidate(const QString &editorText)
@@ -142,7 +145,7 @@ void NetconfOperations::bulkVlanAssign(const QList<NetconfInterfaceConfig> &rows
 
 void NetconfOperations::refreshVlans()
 {
-    m_session->send(getConfigBody(QStringLiteral("running"), vlanConfigFilter()));
+    sendTracked(NetconfRequest::Vlans, getConfigBody(QStringLiteral("running"), vlanConfigFilter()));
     emit pageStatus(NetconfPage::Vlans, QStringLiteral("Refreshing VLANs..."));
 }
 

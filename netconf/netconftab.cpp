@@ -270,43 +270,13 @@ void NetconfTab::setupInterfacesTab()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(interfacePanel);
-    // The interface views add the table and the form below the panel in this splitter.
     auto *splitter = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName(QStringLiteral("interfacesSplitter"));
     splitter->addWidget(scroll);
     splitter->setStretchFactor(0, 2);
+    setupInterfaceViews(splitter);
     layout->addWidget(splitter);
     innerTabs->addTab(page, QIcon::fromTheme(QStringLiteral("network-wired")), QStringLiteral("Interfaces"));
-}
-
-void NetconfTab::setupVlansTab()
-{
-    auto *page = new QWidget(innerTabs);
-    page->setObjectName(QStringLiteral("netconfVlansPage"));
-    setFeature(page, Feature::NetconfViews);
-    const int index = innerTabs->addTab(page, QIcon::fromTheme(QStringLiteral("network-workgroup")),
-                                        QStringLiteral("VLANs"));
-    innerTabs->setTabEnabled(index, isItemBuilt(page));
-}
-
-void NetconfTab::setupMulticastTab()
-{
-    auto *page = new QWidget(innerTabs);
-    page->setObjectName(QStringLiteral("netconfMulticastPage"));
-    setFeature(page, Feature::NetconfViews);
-    const int index = innerTabs->addTab(page, QIcon::fromTheme(QStringLiteral("network-workgroup")),
-                                        QStringLiteral("Multicast"));
-    innerTabs->setTabEnabled(index, isItemBuilt(page));
-}
-
-void NetconfTab::setupYangBrowserTab()
-{
-    auto *page = new QWidget(innerTabs);
-    page->setObjectName(QStringLiteral("netconfYangPage"));
-    setFeature(page, Feature::NetconfViews);
-    const int index = innerTabs->addTab(page, QIcon::fromTheme(QStringLiteral("view-list-tree")),
-                                        QStringLiteral("YANG Browser"));
-    innerTabs->setTabEnabled(index, isItemBuilt(page));
 }
 
 void NetconfTab::setupRpcConsoleTab()

@@ -101,12 +101,34 @@ private:
     void parseSystemInfoConfig(const QString &xml);
     void parseSystemInfoOper(const QString &xml);
     QString formatXml(const QString &xml) const;
-    // Interface views: the oper-status and multicast replies and the content steps after
-    // the retrieved configuration is shown.
     void handleRequestReply(NetconfRequest request, const QString &message,
                             const netconf::ReplyEnvelope &env);
-    void handleContentOperStatus(const QString &message);
-    void handleConfigurationContent(const QString &message);
+
+    // Interface views: replies of the link-state, multicast, VLAN, running and compare
+    // requests, content match (netconftab_views.cpp); interface table, form and panel
+    // (netconftab_interfaces.cpp); VLANs and multicast (netconftab_vlans.cpp); YANG browser
+    // (netconftab_yang.cpp).
+    void handleViewReply(NetconfRequest request, const QString &message,
+                         const netconf::ReplyEnvelope &env);
+    void runContentMatch(const QString &message, const netconf::ReplyEnvelope &env,
+                         bool vlansParsed);
+    void requestOperStatusFallback();
+    void parseRunningConfig(const QString &xml);
+    void showComparison(const QString &candidateReply);
+    void setupInterfaceViews(QSplitter *splitter);
+    QList<int> selectedInterfaceRows() const;
+    QList<NetconfInterfaceConfig> recordsOfRows(const QList<int> &rows) const;
+    void onPanelPortClicked(int port);
+    void parseInterfaceData(const QString &xml);
+    void mergeOperationalStatus(const QString &xml);
+    void updateInterfaceTable();
+    void updateSwitchPanel();
+    void parseVlanData(const QString &xml);
+    void updateVlanTable();
+    // Only the configuration request's answer says whether snooping is on.
+    void parseMulticastData(const QString &xml, bool configurationReply);
+    void onIgmpVlanPicked(int row, int column);
+    void populateYangTree(const QString &xml);
 
     // Pages (netconftab.cpp).
     void setupUi();

@@ -71,18 +71,6 @@ void NetconfTab::onCopyRunningToStartup()
     operations->copyRunningToStartup();
 }
 
-void NetconfTab::onCompareConfigs()
-{
-    if (runningConfig.isEmpty()) {
-        Prompter::instance().information(this, QStringLiteral("NETCONF"),
-                                         QStringLiteral("No running config loaded yet.\nRetrieve the "
-                                                        "running config first, then compare."));
-        return;
-    }
-    configStatusLabel->setText(QStringLiteral("Retrieving candidate for comparison..."));
-    onGetCandidateConfig();
-}
-
 void NetconfTab::onLoadYangModel()
 {
     operations->getConfig(QStringLiteral("running"), false);
@@ -107,17 +95,3 @@ void NetconfTab::onRefreshMulticast()
 {
     operations->refreshMulticast();
 }
-
-// The interface views build these pages and read their selection and forms here.
-void NetconfTab::onInterfaceSelected(int, int) {}
-void NetconfTab::onApplyInterfaceConfig() {}
-void NetconfTab::onShutdownInterface() {}
-void NetconfTab::onNoShutdownInterface() {}
-void NetconfTab::onBulkVlanAssign() {}
-void NetconfTab::onAddVlan() {}
-void NetconfTab::onRemoveVlan() {}
-void NetconfTab::onApplyIgmpSnooping() {}
-void NetconfTab::onApplyIgmpSnoopingVlan() {}
-void NetconfTab::onYangNodeSelected() {}
-void NetconfTab::onYangNodeEdited(QTreeWidgetItem *, int) {}
-void NetconfTab::onFilterXpath() {}

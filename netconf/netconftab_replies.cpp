@@ -35,18 +35,7 @@ void NetconfTab::parseRpcReply(const QString &message)
         handleRequestReply(*request, message, env);
         return;
     }
-    switch (netconf::contentKind(message, env)) {
-    case netconf::ContentKind::None:
-        return;
-    case netconf::ContentKind::OperStatus:
-        handleContentOperStatus(message);
-        return;
-    case netconf::ContentKind::Configuration:
-        configView->setPlainText(formatXml(message));
-        configStatusLabel->setText(QStringLiteral("Retrieved config (%1 bytes)").arg(env.dataLength));
-        handleConfigurationContent(message);
-        return;
-    }
+    runContentMatch(message, env, false);
 }
 
 void NetconfTab::handleRequestReply(NetconfRequest request, const QString &message,
@@ -65,23 +54,10 @@ void NetconfTab::handleRequestReply(NetconfRequest request, const QString &messa
         else
             appendRpcLog(QStringLiteral("WARN"), QStringLiteral("System info oper response had no data"));
         break;
-    case NetconfRequest::OperStatus:
-    case NetconfRequest::MulticastConfig:
-    case NetconfRequest::MulticastOper:
-    case NetconfRequest::Count:
-        // Interface views: the link-state merge and the multicast tables.
+    default:
+        handleViewReply(request, message, env);
         break;
     }
-}
-
-void NetconfTab::handleContentOperStatus(const QString &)
-{
-    // Interface views: oper-status data that arrived without a remembered id.
-}
-
-void NetconfTab::handleConfigurationContent(const QString &)
-{
-    // Interface views: interface and VLAN parses and the YANG tree of a retrieved configuration.
 }
 
 void NetconfTab::parseSystemInfoConfig(const QString &xml)

@@ -47,6 +47,9 @@ private slots:
     void membership_data();
     void membership();
     void examplesGiveTheFiveLines();
+    void inOrder_data();
+    void inOrder();
+    void inOrderIsAShortestScript();
 
     void backupContent_data();
     void backupContent();
@@ -117,6 +120,83 @@ void ConfigMgmtCoreTest::examplesGiveTheFiveLines()
     };
     QCOMPARE(LineCompare::byMembership(running, startup, LineCompare::Skip::BlankAndComment),
              expected);
+}
+
+void ConfigMgmtCoreTest::inOrder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("equal") << "a\nb" << "a\nb" << QStringList{ "  a", "  b" };
+    QTest::newRow("both empty") << "" << "" << QStringList{ "  " };
+    QTest::newRow("first empty") << "" << "x" << QStringList{ "+ ", "- x" };
+    QTest::newRow("added at the start") << "b\nc" << "a\nb\nc" << QStringList{ "- a", "  b", "  c" };
+    QTest::newRow("added at the end") << "a\nb" << "a\nb\nc" << QStringList{ "  a", "  b", "- c" };
+    QTest::newRow("removed at the start") << "a\nb\nc" << "b\nc" << QStringList{ "+ a", "  b", "  c" };
+    QTest::newRow("removed at the end") << "a\nb\nc" << "a\nb" << QStringList{ "  a", "  b", "+ c" };
+    // Membership sees nothing here: the added line exists elsewhere.
+    QTest::newRow("added beside an identical line")
+        << "interface Gi1/8\n shutdown\ninterface Gi1/4"
+        << "interface Gi1/8\n shutdown\ninterface Gi1/4\n shutdown"
+        << QStringList{ "  interface Gi1/8", "   shutdown", "  interface Gi1/4", "-  shutdown" };
+    QTest::newRow("changed line: first's side first") << "a\nold\nc" << "a\nnew\nc"
+                                                       << QStringList{ "  a", "+ old", "- new", "  c" };
+    QTest::newRow("moved line listed twice") << "a\nb\nc" << "c\na\nb"
+                                             << QStringList{ "- c", "  a", "  b", "+ c" };
+    QTest::newRow("markup kept as text") << "<name>R&amp;D</name>\n<a>" << "<name>R&D</name>\n<a>"
+                                         << QStringList{ "+ <name>R&amp;D</name>", "- <name>R&D</name>",
+                                                         "  <a>" };
+}
+
+void ConfigMgmtCoreTest::inOrder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, expected);
+    QCOMPARE(marked(LineCompare::inOrder(first, second)), expected);
+}
+
+// Random small texts over a few repeating lines: the script keeps both texts' lines in order
+// and its length equals the one a plain dynamic-programming comparison finds.
+void ConfigMgmtCoreTest::inOrderIsAShortestScript()
+{
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        QStringList a, b;
+        const int alphabet = 1 + int(next() % 4);
+        for (int n = int(next() % 12); n > 0; --n)
+            a << QString(QChar('a' + int(next() % alphabet)));
+        for (int n = int(next() % 12); n > 0; --n)
+            b << QString(QChar('a' + int(next() % alphabet)));
+        const QString first = a.join(QLatin1Char('\n'));
+        const QString second = b.join(QLatin1Char('\n'));
+        const QStringList la = LineCompare::splitLines(first);
+        const QStringList lb = LineCompare::splitLines(second);
+
+        QList<QList<int>> lcs(la.size() + 1, QList<int>(lb.size() + 1, 0));
+        for (int i = int(la.size()) - 1; i >= 0; --i)
+            for (int j = int(lb.size()) - 1; j >= 0; --j)
+                lcs[i][j] = la.at(i) == lb.at(j) ? lcs[i + 1][j + 1] + 1
+                                                  : qMax(lcs[i + 1][j], lcs[i][j + 1]);
+
+        QStringList gotA, gotB;
+        int both = 0;
+        for (const LineCompare::MarkedLine &l : LineCompare::inOrder(first, second)) {
+            if (l.side != LineCompare::Side::SecondOnly)
+                gotA << l.text;
+            if (l.side != LineCompare::Side::FirstOnly)
+                gotB << l.text;
+            both += l.side == LineCompare::Side::Both;
+        }
+        const QString what = first + QStringLiteral(" | ") + second;
+        QVERIFY2(gotA == la && gotB == lb, qPrintable(what));
+        QVERIFY2(both == lcs[0][0], qPrintable(what));
+    }
 }
 
 void ConfigMgmtCoreTest::backupContent_data()

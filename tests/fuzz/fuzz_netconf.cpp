@@ -1,21 +1,78 @@
 // libFuzzer target for what the NETCONF client reads from the switch: the framer (fed in
 // pieces whose sizes the input chooses), the server hello, the reply envelope, the content
-// decision, the system-information parsers and the XML re-indenting. None may crash, hang
-// or lose a message, and the framer must hand back every byte it was given.
+// decision, the system-information parsers, the XML re-indenting, the interface, VLAN,
+// multicast and element-tree readers and the line comparison. None may crash, hang or lose
+// a message, and the framer must hand back every byte it was given.
 
+#include "configmgmt/linecompare.h"
+#include "netconf/netconfcontent.h"
 #include "netconf/netconfdispatch.h"
 #include "netconf/netconfframer.h"
 #include "netconf/netconfmessages.h"
+#include "netconf/netconfinterfaces.h"
 #include "netconf/netconfsysteminfo.h"
+#include "netconf/netconfvlans.h"
+#include "netconf/yangtree.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QXmlStreamReader>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
+
+// Every line of both texts once, in order.
+void checkInOrder(const QString &first, const QString &second)
+{
+    QStringList a, b;
+    for (const LineCompare::MarkedLine &l : LineCompare::inOrder(first, second)) {
+        if (l.side != LineCompare::Side::SecondOnly)
+            a << l.text;
+        if (l.side != LineCompare::Side::FirstOnly)
+            b << l.text;
+    }
+    if (a != LineCompare::splitLines(first) || b != LineCompare::splitLines(second))
+        abort();
+}
+
+void readViews(const QString &message, const netconf::ReplyEnvelope &env, const QString &formatted)
+{
+    QList<NetconfInterfaceConfig> records = netconf::parseInterfaceRecords(message);
+    const netconf::OperStatusMerge merge = netconf::mergeOperStatus(records, message);
+    if (merge.matched < 0 || merge.records != records.size())
+        abort();
+    for (const NetconfInterfaceConfig &r : records)
+        if (netconf::interfaceRow(r).cells.size() != 9)
+            abort();
+    for (const netconf::PanelPortState &p : netconf::panelDrive(records).ports)
+        if (p.port < 1 || p.port > kPanelPortCount || p.port == kUnwiredPanelPort)
+            abort();
+    const QList<NetconfVlanConfig> vlans = netconf::parseVlans(message);
+    for (const NetconfVlanConfig &v : vlans)
+        if (v.id <= 0)
+            abort();
+    (void)netconf::multicastDisplay(netconf::parseMulticast(message), vlans);
+    const netconf::YangTree tree = netconf::parseYangTree(message);
+    for (int i = 0; i < tree.nodes.size(); ++i)
+        if (tree.nodes.at(i).parent >= i)
+            abort();
+    (void)netconf::contentSteps(message, env);
+    // The data element stands alone: it reads without an error.
+    const QString data = netconf::dataElement(message);
+    if (!data.isEmpty()) {
+        QXmlStreamReader reader(data);
+        while (!reader.atEnd())
+            reader.readNext();
+        if (reader.hasError())
+            abort();
+    }
+    if (netconf::compareConfigs(message, message).differing != 0)
+        abort();
+    checkInOrder(message, formatted);
+}
 
 void readMessage(const QString &message, const QByteArray &bytes)
 {
@@ -35,7 +92,8 @@ void readMessage(const QString &message, const QByteArray &bytes)
     netconf::applySystemConfig(info, netconf::parseSystemConfig(message), QStringLiteral("h"));
     static const QDateTime now = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
     netconf::applyHardwareData(info, netconf::parseHardwareData(message), QStringLiteral("h"), now);
-    (void)netconf::formatXml(message);
+    const QString formatted = netconf::formatXml(message);
+    readViews(message, env, formatted);
 }
 
 } // namespace

@@ -51,10 +51,9 @@ private slots:
         QCOMPARE(inner->count(), titles.size());
         for (int i = 0; i < titles.size(); ++i)
             QCOMPARE(inner->tabText(i), titles.at(i));
-        // Built here: Configuration, the Interfaces panel, the RPC Console; the views later.
-        QVERIFY(inner->isTabEnabled(0) && inner->isTabEnabled(1) && inner->isTabEnabled(5));
-        QVERIFY(!inner->isTabEnabled(2) && !inner->isTabEnabled(3) && !inner->isTabEnabled(4));
-        QVERIFY(!child<QPushButton>(tab, "compareButton")->isEnabled());
+        for (int i = 0; i < titles.size(); ++i)
+            QVERIFY(inner->isTabEnabled(i));
+        QVERIFY(child<QPushButton>(tab, "compareButton")->isEnabled());
         QVERIFY(!child<QPushButton>(tab, "disconnectButton")->isEnabled());
         auto *panel = child<SwitchPanelWidget>(tab, "netconfInterfacePanel");
         QVERIFY(panel);

@@ -3,6 +3,7 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/accessworkflows.h"
 #include "app/enablingsequences.h"
 #include "app/mainwindow.h"
 #include "app/oeminfodialog.h"
@@ -58,6 +59,8 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -210,6 +213,80 @@ bool retrievedRunning(NetconfTab *page)
     page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
     const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
     return waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000);
+}
+
+bool labelReads(NetconfTab *page, const char *label, const QString &text, int ms = 10000)
+{
+    const auto *l = page->findChild<QLabel *>(QLatin1String(label));
+    return l && waitFor([&] { return l->text() == text; }, ms);
+}
+
+// The 26 interfaces with their link states, the first loaded into the form.
+bool interfacesLoaded(NetconfTab *page)
+{
+    // Another page's configuration reply may have replaced the records since the connect.
+    page->findChild<QPushButton *>(QStringLiteral("ifRefreshButton"))->click();
+    if (!labelReads(page, "selectedInterfaceLabel", QStringLiteral("26 interfaces loaded (with link status)")))
+        return false;
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("interfaceTable"));
+    table->selectRow(0);
+    emit table->cellClicked(0, 0);
+    return table->rowCount() == 26;
+}
+
+bool vlansLoaded(NetconfTab *page)
+{
+    page->findChild<QPushButton *>(QStringLiteral("refreshVlansButton"))->click();
+    return labelReads(page, "vlanStatusLabel", QStringLiteral("2 VLANs loaded"));
+}
+
+bool multicastLoaded(NetconfTab *page)
+{
+    page->findChild<QPushButton *>(QStringLiteral("refreshMulticastButton"))->click();
+    return labelReads(page, "multicastStatusLabel", QStringLiteral("Loaded 2 VLAN(s), 1 multicast group(s)"));
+}
+
+// The whole running configuration as a tree, the host name leaf selected.
+bool yangLoaded(NetconfTab *page)
+{
+    auto *tree = page->findChild<QTreeWidget *>(QStringLiteral("yangTree"));
+    tree->clear();
+    page->findChild<QPushButton *>(QStringLiteral("loadYangTreeButton"))->click();
+    if (!waitFor([&] { return tree->topLevelItemCount() == 1; }, 10000))
+        return false;
+    const QList<QTreeWidgetItem *> found = tree->findItems(QStringLiteral("hostname"),
+                                                           Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty())
+        return false;
+    tree->setCurrentItem(found.first());
+    return true;
+}
+
+// Running fetched, an uncommitted description in the candidate, Compare.
+bool compared(NetconfTab *page)
+{
+    page->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+    page->findChild<QPushButton *>(QStringLiteral("getConfigButton"))->click();
+    const auto *status = page->findChild<QLabel *>(QStringLiteral("configStatusLabel"));
+    if (!waitFor([&] { return status->text().startsWith(QLatin1String("Retrieved config (")); }, 10000))
+        return false;
+    page->findChild<QPlainTextEdit *>(QStringLiteral("configEditor"))->setPlainText(QStringLiteral(
+        "<config xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n"
+        "  <native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\">\n    <interface>\n"
+        "      <GigabitEthernet>\n        <name>1/8</name>\n        <description>uplink to cabinet 3"
+        "</description>\n      </GigabitEthernet>\n    </interface>\n  </native>\n</config>"));
+    page->findChild<QPushButton *>(QStringLiteral("applyEditButton"))->click();
+    if (!waitFor([&] { return status->text().endsWith(QLatin1String("completed successfully")); }, 10000))
+        return false;
+    page->findChild<QPushButton *>(QStringLiteral("compareButton"))->click();
+    if (!waitFor([&] { return status->text().startsWith(QLatin1String("Compare: ")); }, 10000))
+        return false;
+    auto *view = page->findChild<QPlainTextEdit *>(QStringLiteral("configView"));
+    // Scrolled to the change.
+    view->moveCursor(QTextCursor::Start);
+    view->find(QStringLiteral("- "));
+    view->centerCursor();
+    return status->text() != QLatin1String("Compare: running and candidate are identical");
 }
 
 // The SNMP tab monitoring snmpd on loopback with the switch's objects, after three answered
@@ -426,6 +503,9 @@ const Page pages[] = {
           return confirmationBox(w, NetconfEnabling::confirmation(
                                         ProvisioningSettings::kDefaultAccountName));
       } },
+    { "factory-reset", [](MainWindow &w) { return confirmationBox(w, FactoryReset::confirmation()); } },
+    { "snake-test", [](MainWindow &w) { return confirmationBox(w, SnakeTest::choice()); } },
+    { "web-ui-not-available", [](MainWindow &w) { return confirmationBox(w, WebUi::notAvailable()); } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
                              QStringLiteral("docs/help-quick-start.md"));
@@ -467,6 +547,11 @@ const Page pages[] = {
     { "netconf-configuration", netconfPage("Configuration", retrievedRunning) },
     { "netconf-panel", netconfPage("Interfaces") },
     { "netconf-rpc-console", netconfPage("RPC Console") },
+    { "netconf-interfaces", netconfPage("Interfaces", interfacesLoaded) },
+    { "netconf-vlans", netconfPage("VLANs", vlansLoaded) },
+    { "netconf-multicast", netconfPage("Multicast", multicastLoaded) },
+    { "netconf-yang", netconfPage("YANG Browser", yangLoaded) },
+    { "netconf-compare", netconfPage("Configuration", compared) },
     // The SNMP tab's four pages against snmpd.
     { "snmp-dashboard", snmpPage(0) },
     { "snmp-interfaces", snmpPage(1) },

@@ -93,6 +93,7 @@ private slots:
     void injectedBytesOneAtATime();
     void silentSwitchAnswersNothing();
     void commentsAndPrivilegedStart();
+    void configurationChangesLaterShowOutput();
 };
 
 void TestSwitchSim::promptAndEcho()
@@ -557,6 +558,43 @@ void TestSwitchSim::commentsAndPrivilegedStart()
         QVERIFY2(s.seen.contains(prompt), prompt);
     QVERIFY(!s.seen.contains("% Invalid input"));
     QVERIFY(!s.seen.contains("% Unknown command"));
+}
+
+void TestSwitchSim::configurationChangesLaterShowOutput()
+{
+    Session s;
+    QVERIFY(s.open(scenario(QStringLiteral("web-server-off"))));
+    s.type("\rterminal length 0\renable\r");
+    int at = s.waitFor("Switch#");
+    QVERIFY(at > 0);
+    // Each row: what is configured before the show, then the two server lines it must print.
+    const struct {
+        const char *configure;
+        const char *http;
+        const char *https;
+    } rows[] = {
+        { nullptr, "Disabled", "Disabled" },
+        { "ip http server", "Enabled", "Disabled" },
+        { "interface Vlan1\r exit\rip  HTTP secure-server", "Enabled", "Enabled" },
+        { "no ip http server", "Disabled", "Enabled" },
+    };
+    for (const auto &row : rows) {
+        if (row.configure) {
+            s.type(QByteArray("configure terminal\r") + row.configure + "\rend\r");
+            at = s.waitFor("end\r\nSwitch#", at);
+            QVERIFY2(at > 0, row.configure);
+        }
+        s.type("show ip http server status\r");
+        const int end = s.waitFor("\r\nSwitch#", at);
+        QVERIFY(end > 0);
+        const QByteArray answer = s.seen.mid(at, end - at);
+        QVERIFY2(answer.contains(QByteArray("\r\nHTTP server status: ") + row.http + "\r\n"),
+                 answer.constData());
+        QVERIFY2(answer.contains(QByteArray("\r\nHTTP secure server status: ") + row.https
+                                 + "\r\n"),
+                 answer.constData());
+        at = end;
+    }
 }
 
 KESTRUNE_TEST_MAIN(TestSwitchSim)

@@ -179,7 +179,8 @@ QMessageBox::StandardButton ScriptedPrompter::question(QWidget *parent, const QS
 }
 
 QString ScriptedPrompter::getText(QWidget *parent, const QString &title, const QString &label,
-                                  QLineEdit::EchoMode echo, const QString &text, bool *ok)
+                                  QLineEdit::EchoMode echo, const QString &text, bool *ok,
+                                  const Prompter::TextInputOptions &options)
 {
     Call c;
     c.kind = Kind::Text;
@@ -188,6 +189,7 @@ QString ScriptedPrompter::getText(QWidget *parent, const QString &title, const Q
     c.text = label;
     c.value = text;
     c.echo = echo;
+    c.textOptions = options;
     bool scripted = false;
     const Answer a = next(&scripted);
     c.accepted = scripted && a.accepted;

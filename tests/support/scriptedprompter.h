@@ -30,6 +30,7 @@ public:
         QStringList items;                  // choices of getItem
         QString filter;                     // file-dialog filter
         QLineEdit::EchoMode echo = QLineEdit::Normal;
+        Prompter::TextInputOptions textOptions;       // getText: rich label, button texts
         int number = 0, minValue = 0, maxValue = 0;   // getInt
         QMessageBox::StandardButton answeredButton = QMessageBox::NoButton;
         bool accepted = false;              // an input or file dialog was not cancelled
@@ -84,7 +85,8 @@ public:
                                          QMessageBox::StandardButton defaultButton) override;
     int ask(QWidget *parent, const MessageBoxSpec &spec) override;
     QString getText(QWidget *parent, const QString &title, const QString &label,
-                    QLineEdit::EchoMode echo, const QString &text, bool *ok) override;
+                    QLineEdit::EchoMode echo, const QString &text, bool *ok,
+                    const Prompter::TextInputOptions &options) override;
     QString getItem(QWidget *parent, const QString &title, const QString &label,
                     const QStringList &items, int current, bool editable, bool *ok) override;
     int getInt(QWidget *parent, const QString &title, const QString &label, int value,

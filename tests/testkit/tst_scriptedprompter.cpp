@@ -81,6 +81,7 @@ private slots:
                  QStringLiteral("admin"));
         QVERIFY(ok);
         QCOMPARE(p.lastCall().echo, QLineEdit::Password);
+        QVERIFY(p.lastCall().textOptions.isStandard());
         // The real spin box keeps the value inside its range.
         QCOMPARE(ui.getInt(nullptr, QStringLiteral("Port"), QStringLiteral("UDP port:"), 161, 1,
                            4095, 1, &ok),
@@ -104,6 +105,27 @@ private slots:
         QCOMPARE(ui.getExistingDirectory(nullptr, QStringLiteral("Backups")), QString());
         QCOMPARE(p.count(ScriptedPrompter::Kind::Directory), 1);
         QCOMPARE(p.calls().size(), 7);
+    }
+
+    void textInputRecordsItsLabelFormatAndButtonTexts()
+    {
+        ScriptedPrompter p;
+        p.answerText(QStringLiteral("  FACTORY RESET  "));
+        Prompter::TextInputOptions options;
+        options.richTextLabel = true;
+        options.okButtonText = QStringLiteral("Reset Switch");
+        options.cancelButtonText = QStringLiteral("Cancel");
+        bool ok = false;
+        QCOMPARE(Prompter::instance().getText(nullptr, QStringLiteral("Confirm"),
+                                              QStringLiteral("<b>Type it</b>"), QLineEdit::Normal,
+                                              QString(), &ok, options),
+                 QStringLiteral("  FACTORY RESET  "));
+        QVERIFY(ok);
+        const ScriptedPrompter::Call c = p.lastCall();
+        QCOMPARE(c.text, QStringLiteral("<b>Type it</b>"));
+        QVERIFY(c.textOptions.richTextLabel);
+        QCOMPARE(c.textOptions.okButtonText, QStringLiteral("Reset Switch"));
+        QCOMPARE(c.textOptions.cancelButtonText, QStringLiteral("Cancel"));
     }
 };
 

@@ -11,8 +11,17 @@ The control file (JSON) is read once at start and chooses the scenario:
   writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
                    reply waits and goes out in one write with the second)
   flood            after the hello, this many MiB without an end marker
+  operNames        "short" (GigabitEthernet1/8, default) | "long" (GigabitEthernet1/0/8)
+  operData         false: every ietf-interfaces get is answered with an empty data element
+  vlans            [[id, name, shutdown], ...] the VLANs (default 10 "Mgmt", 20 shut down
+                   without a name); an edit deleting a vlan-list entry removes it
+  removeEmptiesVlans  true: a VLAN deletion empties the whole list
+  igmpSnooping     false: IGMP snooping is off (no snooping element); a global edit turns
+                   it on, one removing the snooping element turns it off
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
+An edited interface description stays in the candidate until commit (discard-changes drops
+it); an unfiltered get-config of the candidate shows it.
 Only the standard library is used. The server ends at close-session or end of input.
 """
 import json
@@ -27,6 +36,7 @@ BASE = "urn:ietf:params:xml:ns:netconf:base:1.0"
 NATIVE = "http://cisco.com/ns/yang/Cisco-IOS-XE-native"
 HWOPER = "http://cisco.com/ns/yang/Cisco-IOS-XE-device-hardware-oper"
 IETFIF = "urn:ietf:params:xml:ns:yang:ietf-interfaces"
+IGMP = "http://cisco.com/ns/yang/Cisco-IOS-XE-igmp"
 
 # The unit's 26 interfaces, in panel order.
 INTERFACES = ["1/8", "1/4", "1/6", "2/3", "2/7", "1/7", "1/9", "2/4", "2/1", "1/10", "1/3",
@@ -46,6 +56,11 @@ class Server:
         if control.get("transcript"):
             self.transcript = open(control["transcript"], "a", buffering=1)
         self.edits = 0
+        self.vlans = [list(v) for v in control.get("vlans", [[10, "Mgmt", False], [20, "", True]])]
+        self.snooping = bool(control.get("igmpSnooping", True))
+        # Interface descriptions edited in the candidate, and those committed.
+        self.pending = {}
+        self.committed = {}
         self.held = b""
         self.replies_out = 0
 
@@ -115,8 +130,8 @@ class Server:
         return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
                 '</native>' % NATIVE)
 
-    def running_config(self):
-        native = self.interface_config().replace(
+    def running_config(self, candidate=False):
+        native = self.interface_config(candidate).replace(
             '<native xmlns="%s">' % NATIVE,
             '<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>' % NATIVE)
         return native
@@ -137,13 +152,17 @@ class Server:
                 '</software-version></device-system-data></device-hardware></device-hardware-data>'
                 % (HWOPER, inv, boot.isoformat()))
 
-    def interface_config(self):
+    def interface_config(self, candidate=False):
+        descriptions = dict(self.committed)
+        if candidate:
+            descriptions.update(self.pending)
         out = []
         for n, name in enumerate(INTERFACES):
             mode = "<mode><trunk/></mode>" if n % 7 == 3 else "<mode><access/></mode>"
-            out.append("<GigabitEthernet><name>%s</name><description>port %d</description>"
+            out.append("<GigabitEthernet><name>%s</name><description>%s</description>"
                        "<switchport>%s<access><vlan><vlan>%d</vlan></vlan></access></switchport>"
-                       "</GigabitEthernet>" % (name, n + 1, mode, 10 if n % 2 else 1))
+                       "</GigabitEthernet>" % (name, descriptions.get(name, "port %d" % (n + 1)), mode,
+                                               10 if n % 2 else 1))
         for name in TEN_GIG:
             out.append("<TenGigabitEthernet><name>%s</name><switchport><mode><trunk/></mode>"
                        "</switchport></TenGigabitEthernet>" % name)
@@ -151,14 +170,57 @@ class Server:
         return '<native xmlns="%s"><interface>%s</interface></native>' % (NATIVE, "".join(out))
 
     def oper_status(self):
+        if self.c.get("operData", True) is False:
+            return ""
+
+        def long_name(name):
+            # IOS XE's operational names carry the module: 1/8 -> 1/0/8.
+            if self.c.get("operNames") == "long":
+                unit, port = name.split("/")
+                return "%s/0/%s" % (unit, port)
+            return name
         rows = []
         for n, name in enumerate(INTERFACES):
             rows.append("<interface><name>GigabitEthernet%s</name><admin-status>up</admin-status>"
-                        "<oper-status>%s</oper-status></interface>" % (name, "up" if n % 3 == 0 else "down"))
+                        "<oper-status>%s</oper-status></interface>"
+                        % (long_name(name), "up" if n % 3 == 0 else "down"))
         for name in TEN_GIG:
             rows.append("<interface><name>TenGigabitEthernet%s</name><admin-status>up</admin-status>"
-                        "<oper-status>up</oper-status></interface>" % name)
+                        "<oper-status>up</oper-status></interface>" % long_name(name))
         return '<interfaces xmlns="%s">%s</interfaces>' % (IETFIF, "".join(rows))
+
+    def vlan_config(self):
+        if not self.vlans:
+            return ""
+        rows = "".join("<vlan-list><id>%d</id>%s%s</vlan-list>"
+                       % (v[0], "<name>%s</name>" % v[1] if v[1] else "", "<shutdown/>" if v[2] else "")
+                       for v in self.vlans)
+        return '<native xmlns="%s"><vlan>%s</vlan></native>' % (NATIVE, rows)
+
+    def igmp(self, groups):
+        if not self.snooping:
+            return '<native xmlns="%s"><ip><igmp xmlns="%s"/></ip></native>' % (NATIVE, IGMP)
+        inner = ("<vlan-config><id>10</id><disabled/><immediate-leave/></vlan-config>"
+                 "<vlan-config><id>20</id><querier><interval>60</interval></querier></vlan-config>")
+        extra = ("<groups><group><group-address>239.1.1.1</group-address></group></groups>"
+                 if groups else "")
+        return ('<native xmlns="%s"><ip><igmp><snooping xmlns="%s">%s</snooping>%s</igmp></ip>'
+                '</native>' % (NATIVE, IGMP, inner, extra))
+
+    def edit(self, text):
+        """What an accepted edit changes in the server's state."""
+        if 'operation="delete"' in text and "<vlan-list" in text:
+            m = re.search(r"<id>(\d+)</id>", text)
+            if self.c.get("removeEmptiesVlans"):
+                self.vlans = []
+            elif m:
+                self.vlans = [v for v in self.vlans if v[0] != int(m.group(1))]
+        if "<snooping" in text and "<vlan-config>" not in text:
+            self.snooping = 'operation="remove"' not in text
+        m = re.search(r"<GigabitEthernet>\s*<name>([^<]*)</name>\s*<description>([^<]*)</description>",
+                      text)
+        if m and re.search(r"<target>\s*<candidate/>", text):
+            self.pending[m.group(1)] = m.group(2)
 
     def answer(self, text):
         m = re.search(r'message-id="([^"]*)"', text)
@@ -170,6 +232,10 @@ class Server:
             self.edits += 1
             extra["edit"] = self.edits
             extra["shutdown"] = "<shutdown/>" in text
+            vlan = re.search(r"<access><vlan><vlan>(\d+)</vlan>", text)
+            if vlan:
+                extra["vlan"] = int(vlan.group(1))
+            extra["delete"] = 'operation="delete"' in text
         self.note("in", msg_id, op, len(text), extra)
         if op == "close-session":
             out = self.reply(msg_id, "<ok/>")
@@ -177,18 +243,29 @@ class Server:
             out = self.data(msg_id, self.system_config())
         elif op == "get" and "device-hardware-data" in text:
             out = self.data(msg_id, self.hardware())
+        elif op == "get-config" and "<vlan/>" in text:
+            out = self.data(msg_id, self.vlan_config())
+        elif op in ("get-config", "get") and IGMP in text:
+            out = self.data(msg_id, self.igmp(op == "get"))
         elif op == "get-config" and "<interface/>" in text:
             out = self.data(msg_id, self.interface_config())
         elif op == "get" and IETFIF in text:
             out = self.data(msg_id, self.oper_status())
         elif op in ("get-config", "get"):
-            out = self.data(msg_id, self.running_config())
+            out = self.data(msg_id, self.running_config("<candidate/>" in text))
         elif op == "edit-config" and self.edits in self.c.get("editErrors", []):
             out = self.reply(msg_id, "<rpc-error><error-type>application</error-type><error-tag>"
                                      "invalid-value</error-tag><error-severity>error</error-severity>"
                                      "<error-message xml:lang=\"en\">edit %d refused</error-message>"
                                      "</rpc-error>" % self.edits)
         else:
+            if op == "edit-config":
+                self.edit(text)
+            elif op == "commit":
+                self.committed.update(self.pending)
+                self.pending = {}
+            elif op == "discard-changes":
+                self.pending = {}
             out = self.reply(msg_id, "<ok/>")
         self.write(out)
         self.note("out", msg_id, op, len(out))

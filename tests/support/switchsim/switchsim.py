@@ -167,6 +167,10 @@ class Cand:
         self.builtin = builtin
 
 
+def normalise_config(line):
+    return " ".join(line.split()).lower()
+
+
 def tokenize(line):
     return [(m.group(0), m.start()) for m in re.finditer(r"\S+", line)]
 
@@ -246,6 +250,7 @@ class Cli:
         self.paged = False
         self._last_line = ""
         self.entry_delay = None    # byte gap of the running command's output, if it has one
+        self.configured = set()    # configuration lines taken so far, normalised
         self._reset_session()
         start = scenario.get("start", "idle")
         if start in ("prompt", "privileged"):
@@ -557,7 +562,17 @@ class Cli:
         else:
             self.prompt()
 
+    def _configured_variant(self, entry):
+        """The entry with the output of its first variant whose lines were all configured."""
+        for v in entry.get("when_configured", []):
+            if all(normalise_config(l) in self.configured for l in v.get("lines", [])):
+                chosen = {k: x for k, x in entry.items() if k not in ("file", "text")}
+                chosen.update({k: v[k] for k in ("file", "text") if k in v})
+                return chosen
+        return entry
+
     def _run_entry(self, entry, pipe=None):
+        entry = self._configured_variant(entry)
         if entry.get("silent"):
             self.state = "hung" if entry.get("hang") else "line"
             self.line = bytearray()
@@ -738,7 +753,13 @@ class Cli:
         for reject in self.sc.get("config_reject", []):
             if text.strip().lower().startswith(reject.lower()):
                 return self._error("invalid", tokens[0][1])
-        # Everything else is taken as valid configuration, silently, as IOS does.
+        # Everything else is taken as valid configuration, silently, as IOS does; it may change
+        # what a later show command prints ("when_configured"), and "no ..." takes it back.
+        line = normalise_config(text)
+        if line.startswith("no "):
+            self.configured.discard(line[3:])
+        else:
+            self.configured.add(line)
         self.prompt()
 
     def _set_banner(self, text):
