@@ -3,17 +3,13 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
 
-// Remove a feature from this list when it lands.
-constexpr Feature kNotBuiltYet[] = {
-    Feature::BackupRunningConfig,
-    Feature::OemInfo,
-    Feature::SwitchSettings,
-    Feature::PortSettings,
-};
+// Remove a feature from this list when it lands. Every feature has landed.
+constexpr std::initializer_list<Feature> kNotBuiltYet = {};
 
 const char *const kFeatureProperty = "kestruneFeature";
 

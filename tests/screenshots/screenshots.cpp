@@ -6,6 +6,7 @@
 #include "app/accessworkflows.h"
 #include "app/enablingsequences.h"
 #include "app/mainwindow.h"
+#include "app/oeminfodialog.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
 #include "common/prompter.h"
@@ -490,6 +491,12 @@ const Page pages[] = {
     { "provisioning-settings", [](MainWindow &w) -> QWidget * {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
           return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
+      } },
+    { "oem-info", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new OemInfoDialog(&w);
+          if (auto *serial = dialog->findChild<QLineEdit *>(QStringLiteral("serialEdit")))
+              serial->setText(QStringLiteral("DRVN-0001"));
+          return dialog;
       } },
     { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
     { "netconf-setup", [](MainWindow &w) {
