@@ -140,7 +140,9 @@ void TerminalWidget::flushPending()
         qsizetype batch = 0;
         auto insertBatch = [&](qsizetype upTo) {
             if (upTo > batch)
-                cursor.insertText(text.mid(batch, upTo - batch).toString(), format);
+                cursor.insertText(batch == 0 && upTo == n ? run.text
+                                                          : text.mid(batch, upTo - batch).toString(),
+                                  format);
             batch = upTo;
         };
         for (qsizetype i = 0; i < n;) {

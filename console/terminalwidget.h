@@ -20,9 +20,10 @@ class TerminalWidget : public QTextEdit
     Q_OBJECT
 public:
     // Most lines the view holds; the oldest go first, TrimBatch at a time, so a session of
-    // days stays bounded. The session log keeps everything.
+    // days stays bounded. The session log keeps everything. Each trim lays out all that
+    // stays, so trims are few and large.
     static constexpr int MaxBlockCount = 50000;
-    static constexpr int TrimBatch = MaxBlockCount / 10;
+    static constexpr int TrimBatch = MaxBlockCount / 2;
     // Most characters the view holds, also for a flood of endless lines.
     static constexpr int MaxCharacters = 12 * 1000 * 1000;
     // Tallest the laid-out text may grow, in pixels. The text layout stalls for good once a

@@ -9,7 +9,8 @@
 //    chunk is in the document.
 // 3. One line without a line feed through the main window's receive road (engine, terminal,
 //    parsers), one 256-byte chunk per event-loop turn as the serial port delivers it: MB/s
-//    of the first and of the last megabyte, the longest event-loop stall, peak memory.
+//    of the first and of the last megabyte, the time until the whole line is in the
+//    document, the longest event-loop stall, peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -181,7 +182,7 @@ void longLineThroughTheWindow(qint64 size)
 
     QElapsedTimer clock;
     qint64 pos = 0;
-    qint64 firstMbNs = -1, lastMbStartNs = -1, lastTick = 0, longestStall = 0;
+    qint64 firstMbNs = -1, lastMbStartNs = -1, lastFedNs = -1, lastTick = 0, longestStall = 0;
     const qint64 lastMbFrom = std::max<qint64>(0, size - MB);
 
     // One chunk per event-loop turn, as the port delivers them.
@@ -198,8 +199,11 @@ void longLineThroughTheWindow(qint64 size)
             lastMbStartNs = clock.nsecsElapsed();
         emit link->dataReceived(data.mid(pos, n));
         pos += n;
+        // Both megabytes are timed alike: from their first chunk to their last one taken in.
         if (firstMbNs < 0 && pos >= std::min<qint64>(MB, size))
             firstMbNs = clock.nsecsElapsed();
+        if (pos >= data.size())
+            lastFedNs = clock.nsecsElapsed();
     });
     // A heartbeat: the longest gap between its ticks is the longest the window did not
     // answer.
@@ -221,7 +225,7 @@ void longLineThroughTheWindow(qint64 size)
     heartbeat.stop();
 
     const double first = mbPerSecond(std::min<qint64>(MB, size), firstMbNs);
-    const double last = mbPerSecond(size - lastMbFrom, endNs - lastMbStartNs);
+    const double last = mbPerSecond(size - lastMbFrom, lastFedNs - lastMbStartNs);
     std::printf("one %.1f MB line: first MB %.2f MB/s, last MB %.2f MB/s (ratio %.2f), "
                 "%.2f s in all\n",
                 double(size) / MB, first, last, last > 0 ? first / last : 0.0, double(endNs) / 1e9);
