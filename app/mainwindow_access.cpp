@@ -5,7 +5,6 @@
 #include "mainwindow.h"
 
 #include "accessworkflows.h"
-#include "featureavailability.h"
 
 #include "common/prompter.h"
 #include "console/credentialstab.h"
@@ -79,11 +78,11 @@ void MainWindow::onConfigureManagementIp()
     if (webUiButton) {
         webUiButton->show();
         if (webServerEnabled) {
-            enableIfBuilt(webUiButton, true);
+            webUiButton->setEnabled(true);
             webUiButton->setToolTip(ManagementIp::webUiToolTip(webServerHttps, address));
         }
     }
-    enableIfBuilt(webUiAction, webServerEnabled);
+    webUiAction->setEnabled(webServerEnabled);
 }
 
 void MainWindow::onSetCredentials()
