@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 #include "startup.h"
 
+#include "common/pictures.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -54,9 +56,10 @@ int main(int argc, char *argv[])
     if (action != Startup::Action::Run)
         return printInformation(action);
 
-    const QString iconPath = QStringLiteral(":/images/drovane-icon.png");
-    if (QFile::exists(iconPath))
-        QApplication::setWindowIcon(QIcon(iconPath));
+    // The pictures of the first frame are decoded in the background from here on.
+    Pictures::prefetchStartPictures();
+    if (QFile::exists(Pictures::iconPath()))
+        QApplication::setWindowIcon(Pictures::icon(Pictures::iconPath()));
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 

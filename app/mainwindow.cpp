@@ -1,7 +1,8 @@
 #include "mainwindow.h"
 
 #include "mainwindow_form.h"
-#include "featureavailability.h"
+
+#include "common/pictures.h"
 
 #include "bandwidth/iperftab.h"
 #include "common/provisioningsettings.h"
@@ -53,6 +54,12 @@ QPushButton *makeButton(const QString &text, const char *icon, const char *name,
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    // Reading the port list and decoding the pictures wait on the system; they run beside
+    // the building of the window, and refreshPorts() and the pages take their results.
+    startupPortScan =
+        std::async(std::launch::async, [] { return QSerialPortInfo::availablePorts(); });
+    Pictures::prefetchStartPictures();
+
     ui = new Ui::MainWindow;
     serialManager = new SerialManager(this);
     serialManager->setObjectName(QStringLiteral("serialManager"));
@@ -194,10 +201,8 @@ void MainWindow::setupUi()
     terminalLayout->addLayout(inputRow);
 
     auto *snmpTab = new SnmpMonitorTab(this);
-    setFeature(snmpTab, Feature::SnmpMonitor);
     auto *netconfTab = new NetconfTab(this);
     auto *iperfTab = new IperfTab(this);
-    setFeature(iperfTab, Feature::BandwidthTest);
 
     tabWidget->addTab(welcomeTab, QIcon::fromTheme(QStringLiteral("go-home")),
                       QStringLiteral("Welcome"));
@@ -213,8 +218,6 @@ void MainWindow::setupUi()
                       QStringLiteral("Bandwidth Test"));
     tabWidget->addTab(credentialsTab, QIcon::fromTheme(QStringLiteral("dialog-password")),
                       QStringLiteral("Credentials"));
-    for (int i = 3; i <= 5; ++i)
-        tabWidget->setTabEnabled(i, isItemBuilt(tabWidget->widget(i)));
     tabWidget->setCurrentIndex(0);
 
     auto *quickGroup = new QGroupBox(QStringLiteral("Quick Commands"), splitter);
@@ -314,27 +317,27 @@ void MainWindow::setupSwitchPanel()
 
 void MainWindow::updateConnectionStatus(bool connected)
 {
-    enableIfBuilt(connectButton, !connected);
-    enableIfBuilt(disconnectButton, connected);
-    enableIfBuilt(breakButton, connected);
-    enableIfBuilt(portCombo, !connected);
-    enableIfBuilt(refreshPortsButton, !connected);
-    enableIfBuilt(commandInput, connected);
-    enableIfBuilt(sendButton, connected);
+    connectButton->setEnabled(!connected);
+    disconnectButton->setEnabled(connected);
+    breakButton->setEnabled(connected);
+    portCombo->setEnabled(!connected);
+    refreshPortsButton->setEnabled(!connected);
+    commandInput->setEnabled(connected);
+    sendButton->setEnabled(connected);
     if (tabWidget)
         tabWidget->setTabEnabled(2, connected);
     for (QPushButton *button : std::as_const(quickCommandButtons))
-        enableIfBuilt(button, connected);
-    enableIfBuilt(setCredentialsButton, connected);
-    enableIfBuilt(managementIpButton, connected);
-    enableIfBuilt(refreshPortStatusAction, connected);
+        button->setEnabled(connected);
+    setCredentialsButton->setEnabled(connected);
+    managementIpButton->setEnabled(connected);
+    refreshPortStatusAction->setEnabled(connected);
     // While hidden the web button keeps whatever the web-server state gave it.
     if (webUiButton && !webUiButton->isHidden())
-        enableIfBuilt(webUiButton, connected && webServerEnabled && !switchIp.isEmpty());
-    enableIfBuilt(applyOemButton, connected);
-    enableIfBuilt(applyOemAction, connected);
-    enableIfBuilt(factoryResetButton, connected);
-    enableIfBuilt(factoryResetAction, connected);
+        webUiButton->setEnabled(connected && webServerEnabled && !switchIp.isEmpty());
+    applyOemButton->setEnabled(connected);
+    applyOemAction->setEnabled(connected);
+    factoryResetButton->setEnabled(connected);
+    factoryResetAction->setEnabled(connected);
 
     if (switchPanel) {
         switchPanel->setPollingEnabled(false);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
+#include <QSerialPortInfo>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include "console/sessionengine.h"
 
 #include <functional>
+#include <future>
 
 class CommandHistory;
 class CredentialsTab;
@@ -167,7 +169,21 @@ private:
     void dropEditorSecrets();
 
     // Provisioning workflows (mainwindow_workflows.cpp).
+
+    // Running-configuration backup (mainwindow_backup.cpp): every chunk as received, before
+    // masking, while a capture runs; the file is written when the configuration has ended
+    // or the switch has gone silent.
     void captureConfigData(const QString &text);
+    void finalizeConfigBackup();
+    // A box from inside the receive road or a step: shown once that has returned.
+    void warnLater(const QString &title, const QString &text);
+
+    // OEM branding (mainwindow_oem.cpp): the queue's end, with the first rejected line.
+    void reportOemResult();
+
+    // Port and switch-settings pushes (mainwindow_pushes.cpp).
+    void pushLines(const QStringList &lines, int pauseMs);
+    void reinitializePort(const QString &interfaceName, const QString &shortName);
 
     // Timed sequences (mainwindow_enabling.cpp).
     void setupTimelineRunner();
@@ -218,9 +234,11 @@ private:
     QFile *recordingFile = nullptr;
     QTextStream *recordingStream = nullptr;
     QString logDirectory;
-    bool backupCaptureActive = false;
-    QString backupBuffer;
-    QString backupFilePath;
+    bool configCaptureActive = false;
+    QString configCaptureBuffer;
+    QString configBackupPath;
+    // Restarted by every chunk: the capture ends after this long without one.
+    QTimer *configCaptureTimer = nullptr;
     QCompleter *commandCompleter = nullptr;
     bool webServerEnabled = false;
     bool webServerHttps = false;
@@ -236,6 +254,8 @@ private:
     QTimer *queueTimer = nullptr;
     // Runs the timed sequences (refresh, workflows) and keeps one sequence at a time.
     TimelineRunner *timelineRunner = nullptr;
+    // The port list read at start-up, in a worker thread while the window is being built.
+    std::future<QList<QSerialPortInfo>> startupPortScan;
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };

@@ -61,8 +61,9 @@ void MainWindow::addTypedPort()
 void MainWindow::refreshPorts()
 {
     portCombo->clear();
-    const QList<PortAccess::PortEntry> entries =
-        PortAccess::portEntries(QSerialPortInfo::availablePorts());
+    const QList<QSerialPortInfo> ports = startupPortScan.valid()
+        ? startupPortScan.get() : QSerialPortInfo::availablePorts();
+    const QList<PortAccess::PortEntry> entries = PortAccess::portEntries(ports);
     for (const PortAccess::PortEntry &entry : entries)
         portCombo->addItem(entry.text, entry.name);
 }

@@ -2,6 +2,8 @@
 
 #include "mainwindow.h"
 
+#include "common/pictures.h"
+
 #include "helpdocument.h"
 #include "helpviewer.h"
 
@@ -58,8 +60,7 @@ void MainWindow::onAbout()
     QMessageBox box(this);
     box.setObjectName(QStringLiteral("aboutBox"));
     box.setWindowTitle(QStringLiteral("About Kestrune"));
-    box.setIconPixmap(QPixmap(QStringLiteral(":/images/drovane-icon.png"))
-                          .scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    box.setIconPixmap(Pictures::scaled(Pictures::iconPath(), Pictures::AboutIconSize));
     box.setTextFormat(Qt::RichText);
     box.setText(aboutText());
     box.exec();

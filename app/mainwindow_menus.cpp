@@ -13,7 +13,6 @@
 #include "editors/syslogviewerdialog.h"
 #include "editors/vlaneditordialog.h"
 #include "fittedlabels.h"
-#include "featureavailability.h"
 
 #include "configmgmt/configdiffdialog.h"
 #include "configmgmt/configtemplatesdialog.h"
@@ -59,8 +58,11 @@ QKeySequence standardKey(QKeySequence::StandardKey key, const QString &fallback)
 void MainWindow::setupQuickCommands()
 {
     quickCommands = quickCommandLines();
+    // Made inside the group they are shown in: a styled button moved there later would be
+    // styled over again.
+    QWidget *group = quickCommandsLayout->parentWidget();
     for (const QString &line : std::as_const(quickCommands)) {
-        auto *button = new QPushButton(line, this);
+        auto *button = new QPushButton(line, group);
         button->setStyleSheet(QLatin1String(kQuickCommandStyle));
         button->setProperty("command", line);
         button->setEnabled(false);
@@ -69,14 +71,13 @@ void MainWindow::setupQuickCommands()
         quickCommandButtons.append(button);
     }
 
-    auto addActionButton = [this](const QString &label, const char *icon, const QString &tip,
-                                  const char *style, const char *name, Feature feature) {
-        auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), label, this);
+    auto addActionButton = [this, group](const QString &label, const char *icon, const QString &tip,
+                                         const char *style, const char *name) {
+        auto *button = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), label, group);
         button->setObjectName(QLatin1String(name));
         button->setToolTip(tip);
         button->setStyleSheet(QLatin1String(style));
         button->setEnabled(false);
-        setFeature(button, feature);
         quickCommandsLayout->addWidget(button);
         return button;
     };
@@ -85,32 +86,32 @@ void MainWindow::setupQuickCommands()
         QStringLiteral("Set Username/Password"), "dialog-password",
         QStringLiteral("Configure username and enable password on the switch using "
                        "Credentials tab values"),
-        kBlueActionStyle, "setCredentialsButton", Feature::SetCredentials);
+        kBlueActionStyle, "setCredentialsButton");
     connect(setCredentialsButton, &QPushButton::clicked, this, &MainWindow::onSetCredentials);
 
     managementIpButton = addActionButton(
         QStringLiteral("Configure Management IP"), "network-server",
         QStringLiteral("Set switch management IP via CLI and configure SNMP target"),
-        kBlueActionStyle, "managementIpButton", Feature::ManagementIp);
+        kBlueActionStyle, "managementIpButton");
     connect(managementIpButton, &QPushButton::clicked, this,
             &MainWindow::onConfigureManagementIp);
 
     applyOemButton = addActionButton(
         QStringLiteral("Apply OEM Info"), "document-properties",
         QStringLiteral("Configure switch hostname, banners, and SNMP contact info"),
-        kBlueActionStyle, "applyOemButton", Feature::OemInfo);
+        kBlueActionStyle, "applyOemButton");
     connect(applyOemButton, &QPushButton::clicked, this, &MainWindow::onApplyOemInfo);
 
     factoryResetButton = addActionButton(
         QStringLiteral("Factory Reset Switch"), "edit-delete",
         QStringLiteral("Erase startup config and reload the switch (factory reset)"),
-        kRedActionStyle, "factoryResetButton", Feature::FactoryReset);
+        kRedActionStyle, "factoryResetButton");
     connect(factoryResetButton, &QPushButton::clicked, this, &MainWindow::onFactoryReset);
 
     webUiButton = addActionButton(QStringLiteral("Open Web UI"), "applications-internet",
                                   QStringLiteral("Open switch web interface in browser"),
-                                  kBlueActionStyle, "webUiButton", Feature::WebUi);
-    webUiButton->setEnabled(isItemBuilt(webUiButton));
+                                  kBlueActionStyle, "webUiButton");
+    webUiButton->setEnabled(true);
     webUiButton->hide();
     connect(webUiButton, &QPushButton::clicked, this, &MainWindow::onOpenWebUi);
 
@@ -133,14 +134,6 @@ void MainWindow::setupMenuBar()
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    // An action whose feature is not built yet stays greyed out.
-    auto addGated = [&add](QMenu *menu, const QString &text, const QKeySequence &shortcut,
-                           void (MainWindow::*slot)(), Feature feature) {
-        QAction *action = add(menu, text, shortcut, slot);
-        setFeature(action, feature);
-        action->setEnabled(isItemBuilt(action));
-        return action;
-    };
 
     QMenu *fileMenu = bar->addMenu(QStringLiteral("&File"));
     add(fileMenu, QStringLiteral("&Save Session Log..."),
@@ -148,9 +141,8 @@ void MainWindow::setupMenuBar()
     add(fileMenu, QStringLiteral("&Toggle Session Recording"), QKeySequence(QStringLiteral("Ctrl+R")),
         &MainWindow::onToggleSessionRecording);
     fileMenu->addSeparator();
-    addGated(fileMenu, QStringLiteral("&Backup Running Config..."),
-             QKeySequence(QStringLiteral("Ctrl+B")), &MainWindow::onBackupConfig,
-             Feature::BackupRunningConfig);
+    add(fileMenu, QStringLiteral("&Backup Running Config..."),
+        QKeySequence(QStringLiteral("Ctrl+B")), &MainWindow::onBackupConfig);
     fileMenu->addSeparator();
     add(fileMenu, QStringLiteral("&Load Profile..."), QKeySequence(), &MainWindow::onLoadProfile);
     add(fileMenu, QStringLiteral("Save Profile &As..."), QKeySequence(),
@@ -187,57 +179,53 @@ void MainWindow::setupMenuBar()
     toolsMenu->addSeparator();
 
     QMenu *configMenu = toolsMenu->addMenu(QStringLiteral("&Configuration"));
-    addGated(configMenu, QStringLiteral("&Config Diff Tool..."),
-             QKeySequence(QStringLiteral("Ctrl+D")), &MainWindow::onConfigDiff,
-             Feature::ConfigDiff);
-    addGated(configMenu, QStringLiteral("&Scheduled Backup..."), QKeySequence(),
-             &MainWindow::onScheduledBackup, Feature::ScheduledBackup);
-    addGated(configMenu, QStringLiteral("Config &Templates..."), QKeySequence(),
-             &MainWindow::onConfigTemplates, Feature::ConfigTemplates);
-    addGated(configMenu, QStringLiteral("&Firmware Update..."), QKeySequence(),
-             &MainWindow::onFirmwareUpdate, Feature::FirmwareUpdate);
+    add(configMenu, QStringLiteral("&Config Diff Tool..."),
+        QKeySequence(QStringLiteral("Ctrl+D")), &MainWindow::onConfigDiff);
+    add(configMenu, QStringLiteral("&Scheduled Backup..."), QKeySequence(),
+        &MainWindow::onScheduledBackup);
+    add(configMenu, QStringLiteral("Config &Templates..."), QKeySequence(),
+        &MainWindow::onConfigTemplates);
+    add(configMenu, QStringLiteral("&Firmware Update..."), QKeySequence(),
+        &MainWindow::onFirmwareUpdate);
 
     QMenu *securityMenu = toolsMenu->addMenu(QStringLiteral("&Security"));
-    addGated(securityMenu, QStringLiteral("&Port Security..."), QKeySequence(),
-             &MainWindow::onPortSecurity, Feature::PortSecurity);
-    addGated(securityMenu, QStringLiteral("&802.1X Status..."), QKeySequence(),
-             &MainWindow::onDot1xStatus, Feature::Dot1xStatus);
-    addGated(securityMenu, QStringLiteral("&ACL Editor..."), QKeySequence(),
-             &MainWindow::onAclEditor, Feature::AclEditor);
+    add(securityMenu, QStringLiteral("&Port Security..."), QKeySequence(),
+        &MainWindow::onPortSecurity);
+    add(securityMenu, QStringLiteral("&802.1X Status..."), QKeySequence(),
+        &MainWindow::onDot1xStatus);
+    add(securityMenu, QStringLiteral("&ACL Editor..."), QKeySequence(),
+        &MainWindow::onAclEditor);
 
     QMenu *networkMenu = toolsMenu->addMenu(QStringLiteral("&Network"));
-    addGated(networkMenu, QStringLiteral("&VLAN Editor..."), QKeySequence(),
-             &MainWindow::onVlanEditor, Feature::VlanEditor);
-    addGated(networkMenu, QStringLiteral("&Spanning Tree..."), QKeySequence(),
-             &MainWindow::onSpanningTree, Feature::SpanningTree);
-    addGated(networkMenu, QStringLiteral("S&NMP Config..."), QKeySequence(),
-             &MainWindow::onSnmpConfig, Feature::SnmpConfig);
-    addGated(networkMenu, QStringLiteral("S&yslog Viewer..."), QKeySequence(),
-             &MainWindow::onSyslogViewer, Feature::SyslogViewer);
+    add(networkMenu, QStringLiteral("&VLAN Editor..."), QKeySequence(),
+        &MainWindow::onVlanEditor);
+    add(networkMenu, QStringLiteral("&Spanning Tree..."), QKeySequence(),
+        &MainWindow::onSpanningTree);
+    add(networkMenu, QStringLiteral("S&NMP Config..."), QKeySequence(),
+        &MainWindow::onSnmpConfig);
+    add(networkMenu, QStringLiteral("S&yslog Viewer..."), QKeySequence(),
+        &MainWindow::onSyslogViewer);
     networkMenu->addSeparator();
     QAction *snakeAction =
-        addGated(networkMenu, QStringLiteral("Snake Test &VLANs..."), QKeySequence(),
-                 &MainWindow::onSnakeTestVlans, Feature::SnakeTestVlans);
+        add(networkMenu, QStringLiteral("Snake Test &VLANs..."), QKeySequence(),
+            &MainWindow::onSnakeTestVlans);
     snakeAction->setToolTip(
         QStringLiteral("Setup or remove snake test VLAN configuration for port testing"));
 
     toolsMenu->addSeparator();
     webUiAction = add(toolsMenu, QStringLiteral("Open &Web UI in Browser"), QKeySequence(),
                       &MainWindow::onOpenWebUi);
-    setFeature(webUiAction, Feature::WebUi);
     webUiAction->setToolTip(QStringLiteral("Open switch web interface in default browser"));
     webUiAction->setEnabled(false);
     toolsMenu->addSeparator();
     applyOemAction = add(toolsMenu, QStringLiteral("Apply &OEM Info..."), QKeySequence(),
                          &MainWindow::onApplyOemInfo);
-    setFeature(applyOemAction, Feature::OemInfo);
     applyOemAction->setToolTip(
         QStringLiteral("Configure switch hostname, banners, and SNMP contact info"));
     applyOemAction->setEnabled(false);
     toolsMenu->addSeparator();
     factoryResetAction = add(toolsMenu, QStringLiteral("&Factory Reset Switch..."),
                              QKeySequence(), &MainWindow::onFactoryReset);
-    setFeature(factoryResetAction, Feature::FactoryReset);
     factoryResetAction->setToolTip(
         QStringLiteral("Erase startup configuration and reload the switch"));
     factoryResetAction->setEnabled(false);
@@ -248,9 +236,8 @@ void MainWindow::setupMenuBar()
     add(viewMenu, QStringLiteral("&Switch Panel"), QKeySequence(QStringLiteral("Ctrl+2")),
         &MainWindow::onViewSwitchPanel);
     viewMenu->addSeparator();
-    addGated(viewMenu, QStringLiteral("Switch S&ettings..."),
-             QKeySequence(QStringLiteral("Ctrl+Shift+S")), &MainWindow::onSwitchSettings,
-             Feature::SwitchSettings);
+    add(viewMenu, QStringLiteral("Switch S&ettings..."),
+        QKeySequence(QStringLiteral("Ctrl+Shift+S")), &MainWindow::onSwitchSettings);
 
     QMenu *helpMenu = bar->addMenu(QStringLiteral("&Help"));
     add(helpMenu, QStringLiteral("Quick &Start Guide"), QKeySequence(Qt::Key_F1),

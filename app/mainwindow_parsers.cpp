@@ -4,7 +4,6 @@
 #include "mainwindow.h"
 
 #include "commandlists.h"
-#include "featureavailability.h"
 
 #include "console/serialmanager.h"
 #include "console/showparser.h"
@@ -101,11 +100,11 @@ void MainWindow::parseHttpServerStatus(const QString &text)
     const ShowOutputParser::WebUiOffer offer = ShowOutputParser::webUiOffer(state);
     if (webUiButton) {
         webUiButton->show();
-        enableIfBuilt(webUiButton, offer.buttonEnabled);
+        webUiButton->setEnabled(offer.buttonEnabled);
         webUiButton->setToolTip(offer.toolTip);
         statusBar()->showMessage(offer.statusMessage, kWebMessageMs);
     }
-    enableIfBuilt(webUiAction, offer.actionEnabled);
+    webUiAction->setEnabled(offer.actionEnabled);
 }
 
 void MainWindow::onRefreshSwitchInfo()

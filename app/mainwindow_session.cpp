@@ -53,7 +53,6 @@ void MainWindow::setupSessionEngine()
                     text += run.text;
                 logToSession(text);
             });
-    connect(sessionEngine, &SessionEngine::received, this, &MainWindow::captureConfigData);
     connect(sessionEngine, &SessionEngine::echoed, this,
             [this](const QString &text) { terminal->appendText(text, kEchoColour); });
     connect(sessionEngine, &SessionEngine::notice, this,
@@ -75,6 +74,9 @@ void MainWindow::setupSessionEngine()
 
 void MainWindow::processReceivedText(const QString &text)
 {
+    // The backup takes the text before masking: a file holding "********" for the
+    // communities would restore them wrong.
+    captureConfigData(text);
     sessionEngine->receive(text);
 }
 

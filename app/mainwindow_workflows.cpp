@@ -1,30 +1,13 @@
-// One-click provisioning workflows that type fixed IOS sequences into the console.
-// Their buttons and menu entries stay disabled until each workflow is part of the program.
+// The scheduled-backup dialog's launcher. Each provisioning workflow has a file of its own
+// (mainwindow_enabling.cpp, mainwindow_oem.cpp, mainwindow_backup.cpp, ...).
 
 #include "mainwindow.h"
 
 #include "configmgmt/configbackupdialog.h"
 
-void MainWindow::captureConfigData(const QString &text)
-{
-    Q_UNUSED(text);
-}
-
-void MainWindow::onBackupConfig() {}
 void MainWindow::onScheduledBackup()
 {
     ConfigBackupDialog dialog(serialManager, this);
     dialog.exec();
 }
 
-void MainWindow::onPortDoubleClicked(int port)
-{
-    Q_UNUSED(port);
-}
-void MainWindow::onSwitchSettings() {}
-void MainWindow::onSnakeTestVlans() {}
-void MainWindow::onOpenWebUi() {}
-void MainWindow::onConfigureManagementIp() {}
-void MainWindow::onSetCredentials() {}
-void MainWindow::onApplyOemInfo() {}
-void MainWindow::onFactoryReset() {}

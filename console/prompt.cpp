@@ -54,7 +54,17 @@ bool isPromptLine(const QString &line)
 
 bool endsWithPrompt(const QString &text)
 {
-    return isPromptLine(lastLine(text));
+    const QStringView window = QStringView(text).right(MaxPromptLine);
+    if (text.size() <= MaxPromptLine || window.contains(QLatin1Char('\n')))
+        return isPromptLine(lastLine(text));
+    // The line is longer than any prompt: only what a carriage return puts in its place can be.
+    QStringView line = window;
+    while (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    const qsizetype cr = line.lastIndexOf(QLatin1Char('\r'));
+    if (cr < 0 || line.mid(cr + 1).trimmed().isEmpty())
+        return false;
+    return isPromptLine(visibleLine(line.mid(cr + 1)));
 }
 
 bool startsWithPrompt(const QString &line)

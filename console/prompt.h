@@ -7,6 +7,11 @@
 
 namespace ConsolePrompt {
 
+// Longest line that can be a prompt, as far as the prompt tests look. A longer unterminated
+// line is no prompt unless a carriage return brings a short one to its end, so a line
+// without end is never scanned whole again at every read.
+inline constexpr int MaxPromptLine = 512;
+
 // What the terminal shows for one received line: backspaces erase the character before
 // them (the pager wipes "--More--" that way), text after a carriage return replaces the
 // line unless only blanks follow it, and a trailing carriage return is dropped. Leading
@@ -22,7 +27,7 @@ QString lastLine(const QString &text);
 bool isPromptLine(const QString &line);
 
 // True when the console's current, unterminated line is a prompt, so the output of the
-// command before it is complete.
+// command before it is complete. Looks at the last MaxPromptLine characters at most.
 bool endsWithPrompt(const QString &text);
 
 // True when the line begins with a prompt, with or without a command typed after it

@@ -354,7 +354,7 @@ void SessionEngine::receive(const QString &text)
         currentLine = text.mid(nl + 1);
     else
         currentLine += text;
-    keepRight(currentLine, TailLimit);
+    keepRight(currentLine, MaxLineKept);
 
     if (enablePasswordPending && !enableEchoSeen)
         noteEnableEcho();
@@ -364,6 +364,9 @@ void SessionEngine::receive(const QString &text)
         write(QByteArrayLiteral(" "));
         tail.clear();
     }
+
+    if (queueActive)
+        noteQueueErrors(text);
 
     bool toBuffer = true;
     if (!queueActive)
@@ -517,6 +520,25 @@ void SessionEngine::scheduleSequenceAnswer(const QString &answer, int waitMs)
 
 // ---- command queue ---------------------------------------------------------------------
 
+void SessionEngine::noteQueueErrors(const QString &text)
+{
+    const QString work = queuePartialLine + text;
+    const qsizetype cut = work.lastIndexOf(QLatin1Char('\n'));
+    queuePartialLine = cut < 0 ? work : work.mid(cut + 1);
+    keepRight(queuePartialLine, TailLimit);
+    if (cut < 0 || firstQueueError.found || !queueLineValid)
+        return;
+    const QStringList lines = work.left(cut).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!SwitchErrors::isErrorLine(line))
+            continue;
+        if (lineMark() == queueLineMark)
+            firstQueueError = { true, queueLineShown, maskSecrets(line.trimmed()) };
+        return;
+    }
+}
+
+
 void SessionEngine::armStep()
 {
     stepArmed = true;
@@ -535,6 +557,10 @@ void SessionEngine::beginSequence(std::function<void()> completion)
     // Old text (an earlier "% Access denied", a prompt) must not count for the new sequence.
     tail.clear();
     stepArmed = false;
+    enableStepSent = false;
+    queueLineValid = false;
+    queuePartialLine.clear();
+    firstQueueError = QueueError();
     ++stepId;
     queueCompletion = std::move(completion);
     queueActive = true;
@@ -574,11 +600,23 @@ void SessionEngine::processCommandQueue()
             emit statusMessage(disconnectAbortStatus(), MessageMs);
             return;
         }
+        // The password answers the prompt of "enable" only: a "Password:" seen later (a
+        // banner line's echo) must not get it.
+        if (std::exchange(enableStepSent, false))
+            pendingPassword.clear();
         const QueuedCmd next = commandQueue.takeFirst();
-        if (next.raw)
+        if (next.raw && !next.shown.isEmpty())
+            sendSecretLine(next.cmd, next.shown);
+        else if (next.raw)
             sendRawLine(next.cmd);
         else
             sendCommand(next.cmd);
+        enableStepSent = isEnableLine(next.cmd);
+        queueLineValid = true;
+        queueLineMark = lineMark();
+        queueLineShown = !next.shown.isEmpty()
+            ? next.shown
+            : maskSecrets(next.raw ? next.cmd : next.cmd.trimmed());
         armStep();
         if (next.noWait) {
             const quint64 id = stepId;
@@ -599,6 +637,7 @@ void SessionEngine::processCommandQueue()
 
 void SessionEngine::clearCommandQueue()
 {
+    enableStepSent = false;
     queueTimer->stop();
     commandQueue.clear();
     queueActive = false;

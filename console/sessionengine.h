@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QTimer;
 class SerialManager;
@@ -33,9 +34,16 @@ public:
     // One line of a prompt-driven command sequence.
     struct QueuedCmd
     {
+        QueuedCmd(QString cmd = QString(), bool raw = false, bool noWait = false,
+                  QString shown = QString())
+            : cmd(std::move(cmd)), raw(raw), noWait(noWait), shown(std::move(shown))
+        {
+        }
+
         QString cmd;
         bool raw = false;    // sent untrimmed and without echo
         bool noWait = false; // the next line follows 100 ms later instead of at a prompt
+        QString shown;       // raw line with a secret: the program's echo of it, masked
     };
 
     // Timing of the rules, in milliseconds.
@@ -53,6 +61,9 @@ public:
     static constexpr int MaxLoginRounds = 3;
     static constexpr int ResponseBufferLimit = 50000;
     static constexpr int TailLimit = 512;
+    // Most the engine keeps of the console's unterminated line: enough for any prompt, so an
+    // endless line costs each read only what it brings.
+    static constexpr int MaxLineKept = 512;
     // Secrets shorter than this are too likely to stand in ordinary text to be masked.
     static constexpr int MinSecretLength = 4;
 
@@ -106,6 +117,17 @@ public:
     bool isQueueActive() const { return queueActive; }
     int queuedCount() const { return commandQueue.size(); }
 
+    // The first reply of the switch that rejected a line of the running or the last
+    // sequence ("% Invalid input ..."), with the line's echo, masked. Only a reply that
+    // follows the sequence's own line directly counts, not one to a line typed meanwhile.
+    struct QueueError
+    {
+        bool found = false;
+        QString line;
+        QString reply;
+    };
+    QueueError queueError() const { return firstQueueError; }
+
     // Break, and the credentials tab's two requests. The requests block for 500 ms between
     // their two writes, as the console needs; they return false when the port is closed.
     void sendBreak();
@@ -139,9 +161,11 @@ public:
 
     // The text since the last hand-over to the parsers.
     QString responseBuffer() const { return buffer; }
+    // How much of the console's current line the engine holds.
+    int keptLineLength() const { return int(currentLine.size()); }
 
 signals:
-    // Received text as it came, masked, for the capture.
+    // Received text as it came, masked (the capture takes it earlier, unmasked).
     void received(const QString &text);
     // Received text as the terminal shows it and the recording keeps it: escape sequences
     // and control characters taken out, then masked, in runs of one colour and weight.
@@ -184,6 +208,7 @@ private:
     void armStep();
     void runStepIfCurrent(quint64 id);
     void beginSequence(std::function<void()> completion);
+    void noteQueueErrors(const QString &text);
 
     SerialManager *link = nullptr;
     QTimer *queueTimer = nullptr;
@@ -224,4 +249,10 @@ private:
     std::function<void()> queueCompletion;
     bool stepArmed = false;
     quint64 stepId = 0;
+    bool enableStepSent = false;  // the line just sent was "enable": its prompt comes now or never
+    bool queueLineValid = false;  // a line of the sequence went out; its reply is being read
+    quint64 queueLineMark = 0;    // lineMark() right after it
+    QString queueLineShown;
+    QString queuePartialLine;     // received text after the last line feed, for error lines
+    QueueError firstQueueError;
 };

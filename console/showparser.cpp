@@ -3,6 +3,11 @@
 #include "prompt.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ShowOutputParser {
 
@@ -21,6 +26,44 @@ void forEachLine(const QString &text, F f)
         f(ConsolePrompt::visibleLine(all.mid(start, nl - start)));
         start = nl + 1;
     }
+}
+
+// The same without a copy of each line: the view of the text itself where no carriage
+// return or backspace changes what shows.
+template <typename F>
+void forEachShownLine(const QString &text, F f)
+{
+    const QStringView all(text);
+    QString scratch;
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype nl = all.indexOf(QLatin1Char('\n'), start);
+        if (nl < 0)
+            nl = all.size();
+        QStringView line = all.mid(start, nl - start);
+        while (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\b'))) {
+            scratch = ConsolePrompt::visibleLine(line);
+            f(QStringView(scratch));
+        } else {
+            f(line);
+        }
+        start = nl + 1;
+    }
+}
+
+// The text with A to Z as a to z and every other character as it is, at the same positions.
+QString asciiLowerCase(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *p = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = p[i];
+        o[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    return out;
 }
 
 bool isBlank(QChar c)
@@ -248,46 +291,138 @@ SwitchInfo parseVersionOutput(const QString &text, SwitchInfo info)
     static const QRegularExpression serialRx(
         QStringLiteral("(?:System\\s+Serial\\s+Number|Processor\\s+board\\s+ID)\\s*:?\\s*(\\S+)"),
         QRegularExpression::CaseInsensitiveOption);
+    // The words searched without regard to case, built once, in lower case: they are looked
+    // for in a copy of the text whose ASCII letters are folded once, not line by line.
+    static const QStringMatcher modelWords[] = {
+        QStringMatcher(u"ie-3300"), QStringMatcher(u"ess-3300"), QStringMatcher(u"catalyst"),
+        QStringMatcher(u"model number"),
+    };
+    static const QStringMatcher serialWords[] = {
+        QStringMatcher(u"serial number"), QStringMatcher(u"processor board id"),
+    };
+    static const QStringMatcher uptimeWord(u"uptime is");
+    static const QStringMatcher iosWord(u"Cisco IOS");
+    static const QStringMatcher versionWord(u"Version");
 
-    forEachLine(text, [&](const QString &line) {
-        const QString t = line.trimmed();
+    enum Rule : unsigned { Host = 1, Uptime = 2, Ios = 4, Version = 8, Model = 16, Serial = 32 };
+    // Each word is searched once in the whole text and marked on the line it stands in; only
+    // marked lines are read further.
+    QVarLengthArray<qsizetype, 256> starts;
+    starts.append(0);
+    for (qsizetype nl = text.indexOf(QLatin1Char('\n')); nl >= 0;
+         nl = text.indexOf(QLatin1Char('\n'), nl + 1))
+        starts.append(nl + 1);
+    const qsizetype lines = starts.size();
+    QVarLengthArray<unsigned, 256> marks(lines);
+    std::fill(marks.begin(), marks.end(), 0u);
+    auto lineOf = [&](qsizetype pos) {
+        return qsizetype(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
+    };
+    auto lineEnd = [&](qsizetype line) {
+        return line + 1 < lines ? starts[line + 1] - 1 : text.size();
+    };
+    // Marks the lines holding what find(from) finds, each line once.
+    auto markAll = [&](unsigned rule, auto find) {
+        for (qsizetype at = find(0); at >= 0;) {
+            const qsizetype line = lineOf(at);
+            marks[line] |= rule;
+            const qsizetype next = lineEnd(line) + 1;
+            at = next < text.size() ? find(next) : -1;
+        }
+    };
+    auto word = [&text](const QStringMatcher &m) {
+        return [&text, &m](qsizetype from) { return m.indexIn(text, from); };
+    };
+    const QString folded = asciiLowerCase(text);
+    auto foldedWord = [&folded](const QStringMatcher &m) {
+        return [&folded, &m](qsizetype from) { return m.indexIn(folded, from); };
+    };
+    auto character = [&text](char c) {
+        return [&text, c](qsizetype from) { return text.indexOf(QLatin1Char(c), from); };
+    };
+    constexpr unsigned Shown = 64;   // the line shows other than it reads: test it whole
+    markAll(Host, character('#'));
+    markAll(Host, character('>'));
+    markAll(Uptime, word(uptimeWord));
+    markAll(Ios, word(iosWord));
+    markAll(Version, word(versionWord));
+    for (const QStringMatcher &m : modelWords)
+        markAll(Model, foldedWord(m));
+    for (const QStringMatcher &m : serialWords)
+        markAll(Serial, foldedWord(m));
+    markAll(Shown, character('\b'));
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
+         cr = text.indexOf(QLatin1Char('\r'), cr + 1)) {
+        // One before the line feed, as the console ends its lines, changes nothing.
+        const qsizetype line = lineOf(cr);
+        const qsizetype end = lineEnd(line);
+        qsizetype i = cr;
+        while (i < end && text.at(i) == QLatin1Char('\r'))
+            ++i;
+        if (i < end)
+            marks[line] |= Shown;
+    }
+
+    auto anyIn = [](const auto &matchers, QStringView t) {
+        const QString f = asciiLowerCase(t);
+        return std::any_of(std::begin(matchers), std::end(matchers),
+                           [&f](const QStringMatcher &m) { return m.indexIn(f) >= 0; });
+    };
+    QString shown;
+    for (qsizetype i = 0; i < lines; ++i) {
+        unsigned rules = marks[i];
+        if (rules == 0)
+            continue;
+        QStringView line = QStringView(text).mid(starts[i], lineEnd(i) - starts[i]);
+        if (rules & Shown) {
+            shown = ConsolePrompt::visibleLine(line);
+            line = shown;
+            rules = 0;
+            if (line.contains(QLatin1Char('#')) || line.contains(QLatin1Char('>')))
+                rules |= Host;
+            if (uptimeWord.indexIn(line) >= 0)
+                rules |= Uptime;
+            if (iosWord.indexIn(line) >= 0)
+                rules |= Ios;
+            if (versionWord.indexIn(line) >= 0)
+                rules |= Version;
+            if (anyIn(modelWords, line))
+                rules |= Model;
+            if (anyIn(serialWords, line))
+                rules |= Serial;
+        }
+        const QStringView t = line.trimmed();
         if (t.isEmpty())
-            return;
+            continue;
         QRegularExpressionMatch m;
-        if (t.contains(QLatin1Char('#')) || t.contains(QLatin1Char('>'))) {
+        if (rules & Host) {
             m = hostRx.match(t);
             if (m.hasMatch())
                 info.hostname = m.captured(1);
         }
-
-        if (t.contains(QLatin1String("uptime is"))) {
+        if (rules & Uptime) {
             m = uptimeRx.match(t);
             if (m.hasMatch())
                 info.uptime = m.captured(1).trimmed();
         }
-        if (t.contains(QLatin1String("Cisco IOS")) && t.contains(QLatin1String("Version"))) {
+        if ((rules & Ios) && (rules & Version)) {
             m = versionRx.match(t);
             if (m.hasMatch())
                 info.iosVersion = m.captured(1).trimmed();
         }
-        // One case fold per line instead of one per word searched.
-        const QString lower = t.toLower();
-        if (lower.contains(QLatin1String("ie-3300")) || lower.contains(QLatin1String("ess-3300"))
-            || lower.contains(QLatin1String("catalyst"))
-            || lower.contains(QLatin1String("model number"))) {
+        if (rules & Model) {
             m = modelNumberRx.match(t);
             if (!m.hasMatch())
                 m = modelRx.match(t);
             if (m.hasMatch())
                 info.model = m.captured(1).trimmed();
         }
-        if (lower.contains(QLatin1String("serial number"))
-            || lower.contains(QLatin1String("processor board id"))) {
+        if (rules & Serial) {
             m = serialRx.match(t);
             if (m.hasMatch())
                 info.serialNumber = m.captured(1).trimmed();
         }
-    });
+    }
     return info;
 }
 

@@ -1,5 +1,7 @@
 #include "welcometab.h"
 
+#include "common/pictures.h"
+
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -49,10 +51,10 @@ void WelcomeTab::setupUi()
     productImageLabel = new QLabel(this);
     productImageLabel->setObjectName(QStringLiteral("productImageLabel"));
     productImageLabel->setStyleSheet(QLatin1String(kTransparent));
-    const QPixmap product(QStringLiteral(":/images/drovane-product.png"));
+    // Decoded once, at the size it is drawn at (in the background while the window is built).
+    const QPixmap product = Pictures::scaled(Pictures::productPath(), Pictures::ProductSize);
     if (!product.isNull())
-        productImageLabel->setPixmap(
-            product.scaled(450, 370, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        productImageLabel->setPixmap(product);
     productImageLabel->setAlignment(Qt::AlignCenter);
     productImageLabel->setMinimumSize(300, 240);
     productImageLabel->setMaximumSize(500, 400);
@@ -95,9 +97,9 @@ void WelcomeTab::setupUi()
     auto *iconLabel = new QLabel(this);
     iconLabel->setObjectName(QStringLiteral("footerIconLabel"));
     iconLabel->setStyleSheet(QLatin1String(kTransparent));
-    const QPixmap icon(QStringLiteral(":/images/drovane-icon.png"));
+    const QPixmap icon = Pictures::scaled(Pictures::iconPath(), Pictures::FooterIconSize);
     if (!icon.isNull())
-        iconLabel->setPixmap(icon.scaled(28, 28, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        iconLabel->setPixmap(icon);
     footerRow->addWidget(iconLabel);
     footerRow->addSpacing(8);
     footerLabel = new QLabel(footerText(), this);

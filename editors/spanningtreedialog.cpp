@@ -2,6 +2,7 @@
 
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
+#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 
 #include <QBrush>
@@ -263,6 +264,7 @@ void SpanningTreeDialog::setupUi()
     configPreview->setReadOnly(true);
     configPreview->setStyleSheet(
         QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
+    useLightTextOnDarkPane(configPreview);
     previewLayout->addWidget(configPreview);
     QPushButton *generate = button(QStringLiteral("Generate Configuration"), "generateButton",
                                    kBlueButton);

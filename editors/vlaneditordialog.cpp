@@ -2,6 +2,7 @@
 
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
+#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
 
@@ -229,6 +230,7 @@ void VlanEditorDialog::setupUi()
     configPreview->setReadOnly(true);
     configPreview->setStyleSheet(
         QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
+    useLightTextOnDarkPane(configPreview);
     previewLayout->addWidget(configPreview);
     QPushButton *generate = styledButton(QStringLiteral("Generate Configuration"),
                                          "generateButton", kBlueButton);

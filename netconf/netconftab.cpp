@@ -1,6 +1,5 @@
 #include "netconftab.h"
 
-#include "app/featureavailability.h"
 #include "common/provisioningsettings.h"
 #include "netconf/netconfsession.h"
 #include "panel/switchpanelwidget.h"
@@ -206,8 +205,6 @@ void NetconfTab::setupConfigTab()
         connect(*s.member, &QPushButton::clicked, this, s.slot);
         row->addWidget(*s.member);
     }
-    setFeature(compareButton, Feature::NetconfViews);
-    enableIfBuilt(compareButton, true);
     row->addStretch();
     layout->addLayout(row);
 

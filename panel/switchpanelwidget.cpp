@@ -1,5 +1,6 @@
 #include "switchpanelwidget.h"
 
+#include "common/pictures.h"
 #include "panel/paneltext.h"
 #include "panel/portwidget.h"
 
@@ -21,7 +22,7 @@ const char *const kConnectorGroupStyle =
     "margin; subcontrol-position: bottom center;   padding: 0 8px;   font-weight: bold; "
     "font-size: 12px; color: #00bceb; }";
 
-QLabel *styledLabel(const QString &text, const char *style, QWidget *parent = nullptr)
+QLabel *styledLabel(const QString &text, const char *style, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(QString::fromLatin1(style));
@@ -31,8 +32,9 @@ QLabel *styledLabel(const QString &text, const char *style, QWidget *parent = nu
 // Value labels show switch-supplied text, which must never render as markup.
 QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, const char *style)
 {
-    grid->addWidget(new QLabel(caption), row, 0);
-    auto *label = new QLabel(QStringLiteral("-"));
+    QWidget *group = grid->parentWidget();
+    grid->addWidget(new QLabel(caption, group), row, 0);
+    auto *label = new QLabel(QStringLiteral("-"), group);
     label->setTextFormat(Qt::PlainText);
     if (style)
         label->setStyleSheet(QString::fromLatin1(style));
@@ -40,6 +42,8 @@ QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, const cha
     return label;
 }
 
+// Made without a parent: a group box works out its frame from its style sheet only when it
+// is moved under its parent afterwards.
 QGroupBox *connectorGroup(const QString &title, const QString &objectName)
 {
     auto *group = new QGroupBox(title);
@@ -113,10 +117,13 @@ void SwitchPanelWidget::onPollTimer()
 
 void SwitchPanelWidget::setupUi()
 {
+    // Every widget is made with its final parent, and a parent gets its style sheet before
+    // its children get theirs: a sheet set above styled children, or a styled widget moved
+    // under a styled parent, makes the style engine do the children over again.
     auto *mainLayout = new QVBoxLayout(this);
     mainLayout->setSpacing(10);
 
-    auto *chassis = new QFrame;
+    auto *chassis = new QFrame(this);
     chassis->setObjectName(QStringLiteral("chassisFrame"));
     chassis->setFrameStyle(QFrame::Box | QFrame::Raised);
     chassis->setStyleSheet(QStringLiteral(
@@ -124,10 +131,11 @@ void SwitchPanelWidget::setupUi()
         "stop:0 #3a3a4a, stop:0.5 #2a2a3a, stop:1 #1a1a2a);   border: 2px solid #555;   "
         "border-radius: 8px; }"));
     auto *chassisLayout = new QVBoxLayout(chassis);
+    m_legendParent = chassis;
 
     // Header row.
     auto *header = new QHBoxLayout;
-    auto *brand = new QFrame;
+    auto *brand = new QFrame(chassis);
     brand->setStyleSheet(QStringLiteral("QFrame {   background: transparent;   border: none; }"));
     auto *brandLayout = new QHBoxLayout(brand);
     brandLayout->setContentsMargins(0, 0, 0, 0);
@@ -135,30 +143,30 @@ void SwitchPanelWidget::setupUi()
     brandLayout->addWidget(styledLabel(
         QStringLiteral("CISCO"),
         "font-size: 18px; font-weight: bold; color: #00bceb; font-family: 'Arial Black', Arial, "
-        "sans-serif; letter-spacing: 2px;"));
-    auto *brandLine = new QFrame;
+        "sans-serif; letter-spacing: 2px;", brand));
+    auto *brandLine = new QFrame(brand);
     brandLine->setFrameShape(QFrame::VLine);
     brandLine->setStyleSheet(QStringLiteral("background-color: #555; max-width: 2px;"));
     brandLine->setFixedWidth(2);
     brandLayout->addWidget(brandLine);
-    auto *icon = new QLabel;
-    icon->setPixmap(QPixmap(QStringLiteral(":/images/drovane-icon.png"))
-                        .scaled(24, 24, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    auto *icon = new QLabel(brand);
+    icon->setPixmap(Pictures::scaled(Pictures::iconPath(), Pictures::PanelIconSize));
     brandLayout->addWidget(icon);
     brandLayout->addWidget(styledLabel(
         QStringLiteral("Drovane"),
-        "font-size: 16px; font-weight: bold; color: #ffffff; font-family: 'Arial', sans-serif;"));
+        "font-size: 16px; font-weight: bold; color: #ffffff; font-family: 'Arial', sans-serif;",
+        brand));
     header->addWidget(brand);
     header->addSpacing(15);
     header->addWidget(styledLabel(QStringLiteral("Catalyst IE3300-24T2S Rugged Series"),
-                                  "font-size: 14px; color: #aaa;"));
+                                  "font-size: 14px; color: #aaa;", chassis));
     header->addStretch();
-    header->addWidget(styledLabel(QStringLiteral("SYS"), "color: #888; font-size: 10px;"));
-    auto *sysLed = styledLabel(QStringLiteral("●"), "color: #ff0000; font-size: 16px;");
+    header->addWidget(styledLabel(QStringLiteral("SYS"), "color: #888; font-size: 10px;", chassis));
+    auto *sysLed = styledLabel(QStringLiteral("●"), "color: #ff0000; font-size: 16px;", chassis);
     sysLed->setObjectName(QStringLiteral("sysLed"));
     header->addWidget(sysLed);
     header->addSpacing(15);
-    refreshButton = new QPushButton(QStringLiteral("⟳ Refresh Status"));
+    refreshButton = new QPushButton(QStringLiteral("⟳ Refresh Status"), chassis);
     refreshButton->setStyleSheet(QStringLiteral(
         "QPushButton {   background-color: #00bceb;   color: white;   border: none;   "
         "border-radius: 4px;   padding: 5px 12px;   font-weight: bold;   font-size: 11px; } "
@@ -170,7 +178,7 @@ void SwitchPanelWidget::setupUi()
     chassisLayout->addLayout(header);
 
     // Port frame with the three connector groups.
-    auto *portPanel = new QFrame;
+    auto *portPanel = new QFrame(chassis);
     portPanel->setObjectName(QStringLiteral("portPanel"));
     portPanel->setStyleSheet(QStringLiteral(
         "QFrame#portPanel { background-color: #1a1a2a; border: 1px solid #444; "
@@ -191,34 +199,36 @@ void SwitchPanelWidget::setupUi()
     j4Layout->setSpacing(5);
     j4Layout->setContentsMargins(6, 6, 6, 6);
     portLayout->addWidget(j4);
-    auto *conLine = new QFrame;
+    auto *conLine = new QFrame(portPanel);
     conLine->setFrameShape(QFrame::VLine);
     conLine->setStyleSheet(QStringLiteral("background-color: #555;"));
     conLine->setFixedWidth(2);
     portLayout->addWidget(conLine);
-    portLayout->addWidget(styledLabel(QStringLiteral("CON"), "color: #888; font-size: 9px;"));
+    portLayout->addWidget(styledLabel(QStringLiteral("CON"), "color: #888; font-size: 9px;", portPanel));
     chassisLayout->addWidget(portPanel);
 
     // Legend row.
     auto *legend = new QHBoxLayout;
-    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#00c800"),
-                                       QStringLiteral("Up/Connected")));
-    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#646464"),
-                                       QStringLiteral("Down")));
-    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#ff0000"),
-                                       QStringLiteral("Error")));
-    legend->addWidget(createLegendItem(QStringLiteral("●"), QStringLiteral("#ffa500"),
-                                       QStringLiteral("Disabled")));
-    legend->addWidget(createLegendItem(QStringLiteral("✕"), QStringLiteral("#ff3232"),
-                                       QStringLiteral("Not Connected")));
+    const struct { const char *symbol, *colour, *text; } legendItems[] = {
+        { "●", "#00c800", "Up/Connected" }, { "●", "#646464", "Down" },
+        { "●", "#ff0000", "Error" },        { "●", "#ffa500", "Disabled" },
+        { "✕", "#ff3232", "Not Connected" },
+    };
+    for (const auto &item : legendItems) {
+        QWidget *w = createLegendItem(QString::fromUtf8(item.symbol), QLatin1String(item.colour),
+                                      QLatin1String(item.text));
+        legend->addWidget(w);
+    }
     legend->addStretch();
     legend->addWidget(styledLabel(QStringLiteral("Double-click port to configure"),
-                                  "color: #888; font-size: 10px; border: none; background: transparent;"));
+                                  "color: #888; font-size: 10px; border: none; background: transparent;",
+                                  chassis));
     chassisLayout->addLayout(legend);
     mainLayout->addWidget(chassis);
 
     // Information block.
     auto *infoRow = new QHBoxLayout;
+    mainLayout->addLayout(infoRow);
     auto makeGroup = [infoRow](const QString &title) {
         auto *group = new QGroupBox(title);
         group->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
@@ -245,22 +255,21 @@ void SwitchPanelWidget::setupUi()
     temperatureLabel = valueLabel(health, 2, QStringLiteral("Temperature:"), nullptr);
     powerLabel = valueLabel(health, 3, QStringLiteral("Power:"), nullptr);
     portsLabel = valueLabel(health, 4, QStringLiteral("Ports:"), nullptr);
-    mainLayout->addLayout(infoRow);
 }
 
 QWidget *SwitchPanelWidget::createLegendItem(const QString &symbol, const QString &color,
                                              const QString &description)
 {
-    auto *item = new QWidget;
+    auto *item = new QWidget(m_legendParent);
     item->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     auto *layout = new QHBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    auto *sym = new QLabel(symbol);
+    auto *sym = new QLabel(symbol, item);
     sym->setStyleSheet(
         QStringLiteral("color: %1; font-size: 12px; border: none; background: transparent;").arg(color));
     layout->addWidget(sym);
-    auto *text = new QLabel(description);
+    auto *text = new QLabel(description, item);
     text->setStyleSheet(
         QStringLiteral("color: #888; font-size: 10px; border: none; background: transparent;"));
     layout->addWidget(text);
@@ -282,7 +291,8 @@ void SwitchPanelWidget::createPortWidgets()
 
     for (int port = 1; port <= kPanelPortCount; ++port) {
         const PortConfig record = panelPortRecord(port);
-        auto *tile = new PortWidget(port, record.type, this);
+        // Made inside its connector group, where the layout puts it anyway.
+        auto *tile = new PortWidget(port, record.type, port <= 12 ? j2 : port <= 24 ? j3 : j4);
         if (port <= 24) {
             // Odd ports on the top row, even ports below, as on the faceplate.
             const int i = (port - 1) % 12;

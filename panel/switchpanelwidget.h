@@ -71,4 +71,5 @@ private:
     QLabel *wanLabel = nullptr;
     QLabel *lanLabel = nullptr;
     QPushButton *refreshButton = nullptr;
+    QWidget *m_legendParent = nullptr;   // where the legend items are made
 };

@@ -157,8 +157,8 @@ int main(int argc, char *argv[])
     peer.stop();
 
     const double a = median(ours), b = median(theirs);
-    std::printf("SNMP poll cycle (%zu GETs and walks, %d interfaces), median of %d cycle(s)\n",
-                SnmpPoll::plan().size(), interfaces, cycles);
+    std::printf("SNMP poll cycle (%lld GETs and walks, %d interfaces), median of %d cycle(s)\n",
+                static_cast<long long>(SnmpPoll::plan().size()), interfaces, cycles);
     std::printf("poll cycle cpu ms: ours %.2f net-snmp %.2f ratio %.3f\n", a, b, b > 0 ? a / b : 0.0);
     return 0;
 }

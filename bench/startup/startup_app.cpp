@@ -4,6 +4,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "common/pictures.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,9 +18,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(Startup::applicationVersion());
     QApplication::setOrganizationName(Startup::organizationName());
     QApplication::setOrganizationDomain(Startup::organizationDomain());
-    const QString iconPath = QStringLiteral(":/images/drovane-icon.png");
-    if (QFile::exists(iconPath))
-        QApplication::setWindowIcon(QIcon(iconPath));
+    Pictures::prefetchStartPictures();
+    if (QFile::exists(Pictures::iconPath()))
+        QApplication::setWindowIcon(Pictures::icon(Pictures::iconPath()));
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
 

@@ -5,19 +5,22 @@
 //                                  (defaults: 10M of "show" output, a line of 10M)
 //
 // 1. The filter alone on coloured "show" output in 256-byte chunks.
-// 2. TerminalWidget, shown, on the same chunks; the clock stops once the last chunk is in
-//    the document.
+// 2. TerminalWidget, shown, on the same chunks, three times; the clock stops once the last
+//    chunk is in the document.
 // 3. One line without a line feed through the main window's receive road (engine, terminal,
 //    parsers), one 256-byte chunk per event-loop turn as the serial port delivers it: MB/s
-//    of the first and of the last megabyte, the longest event-loop stall, peak memory.
+//    of the first and of the last megabyte, the time until the whole line is in the
+//    document, the longest event-loop stall, peak memory.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextBlock>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -125,9 +128,10 @@ void filterOnly(const QByteArray &data)
                 static_cast<long long>(chars));
 }
 
-void terminalWidget(const QByteArray &data)
+// One feed of the data into a fresh view, as it sits on the Terminal tab: shown, repainting
+// as the event loop allows. Nanoseconds until the last chunk is in the document.
+qint64 feedTerminalWidget(const QByteArray &data, int *linesKept)
 {
-    // The view as it sits on the Terminal tab: shown, repainting as the event loop allows.
     TerminalWidget view;
     view.resize(1000, 600);
     view.show();
@@ -144,9 +148,22 @@ void terminalWidget(const QByteArray &data)
     while (!documentEndsWithMarker(view.document()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const qint64 ns = timer.nsecsElapsed();
-    std::printf("TerminalWidget: %.2f MB/s (%lld bytes in %d chunks of %d, %.2f s, %d lines kept)\n",
-                mbPerSecond(data.size(), ns), static_cast<long long>(data.size()), chunks, ChunkSize,
-                double(ns) / 1e9, view.document()->blockCount());
+    *linesKept = view.document()->blockCount();
+    return ns;
+}
+
+void terminalWidget(const QByteArray &data)
+{
+    // Three rounds: a machine busy with other work shows in the slower ones.
+    std::vector<qint64> rounds;
+    int lines = 0;
+    for (int i = 0; i < 3; ++i)
+        rounds.push_back(feedTerminalWidget(data, &lines));
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("TerminalWidget: %.2f MB/s best, %.2f MB/s median of 3 (%lld bytes in chunks of %d, "
+                "%d lines kept)\n",
+                mbPerSecond(data.size(), rounds.front()), mbPerSecond(data.size(), rounds[1]),
+                static_cast<long long>(data.size()), ChunkSize, lines);
 }
 
 void longLineThroughTheWindow(qint64 size)
@@ -159,12 +176,13 @@ void longLineThroughTheWindow(qint64 size)
     auto *link = window.findChild<SerialManager *>();
     auto *view = window.findChild<TerminalWidget *>();
     auto *engine = window.findChild<SessionEngine *>();
-    for (QWidget *w = view; w; w = w->parentWidget()) // the Terminal tab in front
-        w->show();
+    // The Terminal tab in front, as when the user watches the flood.
+    window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+    QCoreApplication::processEvents();
 
     QElapsedTimer clock;
     qint64 pos = 0;
-    qint64 firstMbNs = -1, lastMbStartNs = -1, lastTick = 0, longestStall = 0;
+    qint64 firstMbNs = -1, lastMbStartNs = -1, lastFedNs = -1, lastTick = 0, longestStall = 0;
     const qint64 lastMbFrom = std::max<qint64>(0, size - MB);
 
     // One chunk per event-loop turn, as the port delivers them.
@@ -177,12 +195,15 @@ void longLineThroughTheWindow(qint64 size)
             return;
         }
         const qint64 n = std::min<qint64>(ChunkSize, data.size() - pos);
-        if (pos < lastMbFrom && pos + n > lastMbFrom)
+        if (lastMbStartNs < 0 && pos + n > lastMbFrom)
             lastMbStartNs = clock.nsecsElapsed();
         emit link->dataReceived(data.mid(pos, n));
         pos += n;
+        // Both megabytes are timed alike: from their first chunk to their last one taken in.
         if (firstMbNs < 0 && pos >= std::min<qint64>(MB, size))
             firstMbNs = clock.nsecsElapsed();
+        if (pos >= data.size())
+            lastFedNs = clock.nsecsElapsed();
     });
     // A heartbeat: the longest gap between its ticks is the longest the window did not
     // answer.
@@ -196,8 +217,6 @@ void longLineThroughTheWindow(qint64 size)
     });
 
     clock.start();
-    if (lastMbFrom == 0)
-        lastMbStartNs = 0;
     feeder.start();
     heartbeat.start();
     while (!documentEndsWithMarker(view->document()))
@@ -206,7 +225,7 @@ void longLineThroughTheWindow(qint64 size)
     heartbeat.stop();
 
     const double first = mbPerSecond(std::min<qint64>(MB, size), firstMbNs);
-    const double last = mbPerSecond(size - lastMbFrom, endNs - lastMbStartNs);
+    const double last = mbPerSecond(size - lastMbFrom, lastFedNs - lastMbStartNs);
     std::printf("one %.1f MB line: first MB %.2f MB/s, last MB %.2f MB/s (ratio %.2f), "
                 "%.2f s in all\n",
                 double(size) / MB, first, last, last > 0 ? first / last : 0.0, double(endNs) / 1e9);
@@ -221,6 +240,7 @@ void longLineThroughTheWindow(qint64 size)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     const qint64 size = argc > 1 ? parseSize(argv[1]) : 10 * MB;
     const qint64 line = argc > 2 ? parseSize(argv[2]) : 10 * MB;
     if (size <= 0 || line <= 0) {

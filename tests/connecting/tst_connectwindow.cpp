@@ -261,6 +261,7 @@ private slots:
 
         pty.kill();
         QTRY_VERIFY_WITH_TIMEOUT(!serial->isConnected(), 5000);
+        QTRY_VERIFY(endMarkersAtNote >= 0);   // the note shows within a frame
         QCOMPARE(endMarkersAtNote, 1);
         const QString plain = terminal->toPlainText();
         QVERIFY(plain.indexOf(QLatin1String("=== Disconnected ===")) < plain.indexOf(QLatin1String("=== Error: ")));

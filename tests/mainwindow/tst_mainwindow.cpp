@@ -3,7 +3,6 @@
 // pages, the menus with their shortcuts, command completion, the guides and the About box.
 
 #include "app/buttonlabels.h"
-#include "app/featureavailability.h"
 #include "app/mainwindow.h"
 #include "bandwidth/iperftab.h"
 #include "console/credentialstab.h"
@@ -47,7 +46,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 using kestrune::testkit::PtyPair;
 
@@ -182,11 +180,9 @@ private slots:
         QVERIFY(qobject_cast<IperfTab *>(tabs->widget(5)));
         QVERIFY(qobject_cast<CredentialsTab *>(tabs->widget(6)));
 
-        QVERIFY(!tabs->isTabEnabled(2));
-        QCOMPARE(tabs->isTabEnabled(3), isFeatureBuilt(Feature::SnmpMonitor));
-        QVERIFY(tabs->isTabEnabled(4));
-        QCOMPARE(tabs->isTabEnabled(5), isFeatureBuilt(Feature::BandwidthTest));
-        QVERIFY(tabs->isTabEnabled(6));
+        // Only the Serial tab waits for a connection.
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->isTabEnabled(i) == (i != 2), qPrintable(tabs->tabText(i)));
 
         QVERIFY(!child<QPushButton>(w, "disconnectButton")->isEnabled());
         QVERIFY(!child<QPushButton>(w, "breakButton")->isEnabled());
@@ -422,26 +418,24 @@ private slots:
             const char *name;
             bool enabledWhenConnected;
             bool enabledWhenDisconnected;
-            std::optional<Feature> feature;
         };
         const Row widgetRows[] = {
-            { "connectButton", false, true, {} },
-            { "disconnectButton", true, false, {} },
-            { "breakButton", true, false, {} },
-            { "portCombo", false, true, {} },
-            { "refreshPortsButton", false, true, {} },
-            { "commandInput", true, false, {} },
-            { "sendButton", true, false, {} },
-            { "setCredentialsButton", true, false, Feature::SetCredentials },
-            { "managementIpButton", true, false, Feature::ManagementIp },
-            { "applyOemButton", true, false, Feature::OemInfo },
-            { "factoryResetButton", true, false, Feature::FactoryReset },
-            { "settingsButton", true, true, {} },
-            { "clearButton", true, true, {} },
+            { "connectButton", false, true },
+            { "disconnectButton", true, false },
+            { "breakButton", true, false },
+            { "portCombo", false, true },
+            { "refreshPortsButton", false, true },
+            { "commandInput", true, false },
+            { "sendButton", true, false },
+            { "setCredentialsButton", true, false },
+            { "managementIpButton", true, false },
+            { "applyOemButton", true, false },
+            { "factoryResetButton", true, false },
+            { "settingsButton", true, true },
+            { "clearButton", true, true },
         };
         auto expected = [connected](const Row &row) {
-            const bool rule = connected ? row.enabledWhenConnected : row.enabledWhenDisconnected;
-            return rule && (!row.feature || isFeatureBuilt(*row.feature));
+            return connected ? row.enabledWhenConnected : row.enabledWhenDisconnected;
         };
         for (const Row &row : widgetRows) {
             auto *widget = child<QWidget>(w, row.name);
@@ -450,15 +444,15 @@ private slots:
         }
 
         const Row actionRows[] = {
-            { "&Refresh Port Status", true, false, {} },
-            { "Apply &OEM Info...", true, false, Feature::OemInfo },
-            { "&Factory Reset Switch...", true, false, Feature::FactoryReset },
+            { "&Refresh Port Status", true, false },
+            { "Apply &OEM Info...", true, false },
+            { "&Factory Reset Switch...", true, false },
             // Follows the web-server state, which nothing has reported yet.
-            { "Open &Web UI in Browser", false, false, Feature::WebUi },
-            { "Send &Break", true, true, {} },
-            { "&Connect", true, true, {} },
-            { "&Config Diff Tool...", true, true, Feature::ConfigDiff },
-            { "Switch S&ettings...", true, true, Feature::SwitchSettings },
+            { "Open &Web UI in Browser", false, false },
+            { "Send &Break", true, true },
+            { "&Connect", true, true },
+            { "&Config Diff Tool...", true, true },
+            { "Switch S&ettings...", true, true },
         };
         for (const Row &row : actionRows) {
             QAction *action = findAction(w, QString::fromUtf8(row.name));
@@ -474,7 +468,7 @@ private slots:
         // state leaves it alone meanwhile.
         auto *web = child<QPushButton>(w, "webUiButton");
         QVERIFY(web->isHidden());
-        QCOMPARE(web->isEnabled(), isFeatureBuilt(Feature::WebUi));
+        QVERIFY(web->isEnabled());
 
         auto *state = child<QLabel>(w, "connectionStateLabel");
         auto *port = child<QLabel>(w, "portLabel");
@@ -670,34 +664,19 @@ private slots:
         QCOMPARE(findAction(w, "&Factory Reset Switch...")->toolTip(),
                  QStringLiteral("Erase startup configuration and reload the switch"));
 
-        // Disconnected: these four are greyed out whatever is built.
+        // Disconnected: these four are greyed out; the others work at any time.
         for (const char *text : { "&Refresh Port Status", "Open &Web UI in Browser",
                                   "Apply &OEM Info...", "&Factory Reset Switch..." })
             QVERIFY2(!findAction(w, text)->isEnabled(), text);
-        // Launchers of pages not built yet stay greyed out; the others work at any time.
-        const QList<std::pair<const char *, Feature>> gated = {
-            { "&Backup Running Config...", Feature::BackupRunningConfig },
-            { "&Config Diff Tool...", Feature::ConfigDiff },
-            { "&Scheduled Backup...", Feature::ScheduledBackup },
-            { "Config &Templates...", Feature::ConfigTemplates },
-            { "&Firmware Update...", Feature::FirmwareUpdate },
-            { "&Port Security...", Feature::PortSecurity },
-            { "&802.1X Status...", Feature::Dot1xStatus },
-            { "&ACL Editor...", Feature::AclEditor },
-            { "&VLAN Editor...", Feature::VlanEditor },
-            { "&Spanning Tree...", Feature::SpanningTree },
-            { "S&NMP Config...", Feature::SnmpConfig },
-            { "S&yslog Viewer...", Feature::SyslogViewer },
-            { "Snake Test &VLANs...", Feature::SnakeTestVlans },
-            { "Switch S&ettings...", Feature::SwitchSettings },
-        };
-        for (const auto &[text, feature] : gated)
-            QVERIFY2(findAction(w, text)->isEnabled() == isFeatureBuilt(feature), text);
-        for (const char *text : { "&Save Session Log...", "&Toggle Session Recording",
-                                  "&Load Profile...", "Save Profile &As...", "E&xit",
-                                  "&Clear Terminal", "&Connect", "&Disconnect", "Send &Break",
-                                  "&Settings...", "&Terminal", "&Switch Panel",
-                                  "Quick &Start Guide", "&Reference Guide", "&About" })
+        for (const char *text :
+             { "&Save Session Log...", "&Toggle Session Recording", "&Backup Running Config...",
+               "&Load Profile...", "Save Profile &As...", "E&xit", "&Clear Terminal",
+               "&Connect", "&Disconnect", "Send &Break", "&Settings...",
+               "&Config Diff Tool...", "&Scheduled Backup...", "Config &Templates...",
+               "&Firmware Update...", "&Port Security...", "&802.1X Status...",
+               "&ACL Editor...", "&VLAN Editor...", "&Spanning Tree...", "S&NMP Config...",
+               "S&yslog Viewer...", "Snake Test &VLANs...", "&Terminal", "&Switch Panel",
+               "Switch S&ettings...", "Quick &Start Guide", "&Reference Guide", "&About" })
             QVERIFY2(findAction(w, text)->isEnabled(), text);
     }
 
@@ -706,33 +685,27 @@ private slots:
     void featureEditorsOpenOnTheWindowsLink_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("feature");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QByteArray>("refreshLine");
-        QTest::newRow("VLAN editor") << "&VLAN Editor..." << int(Feature::VlanEditor)
-                                     << "VLAN Editor" << QByteArray("show vlan brief\n");
-        QTest::newRow("spanning tree") << "&Spanning Tree..." << int(Feature::SpanningTree)
-                                       << "Spanning Tree Protocol Status"
+        QTest::newRow("VLAN editor")
+            << "&VLAN Editor..." << "VLAN Editor" << QByteArray("show vlan brief\n");
+        QTest::newRow("spanning tree") << "&Spanning Tree..." << "Spanning Tree Protocol Status"
                                        << QByteArray("show spanning-tree\n");
-        QTest::newRow("syslog viewer") << "S&yslog Viewer..." << int(Feature::SyslogViewer)
-                                       << "Syslog Viewer" << QByteArray("show logging\n");
-        QTest::newRow("ACL editor") << "&ACL Editor..." << int(Feature::AclEditor) << "ACL Editor"
-                                    << QByteArray("show ip access-lists\n");
-        QTest::newRow("port security") << "&Port Security..." << int(Feature::PortSecurity)
-                                       << "Port Security Dashboard"
+        QTest::newRow("syslog viewer")
+            << "S&yslog Viewer..." << "Syslog Viewer" << QByteArray("show logging\n");
+        QTest::newRow("ACL editor")
+            << "&ACL Editor..." << "ACL Editor" << QByteArray("show ip access-lists\n");
+        QTest::newRow("port security") << "&Port Security..." << "Port Security Dashboard"
                                        << QByteArray("show port-security\n");
-        QTest::newRow("802.1X") << "&802.1X Status..." << int(Feature::Dot1xStatus)
-                                << "802.1X Authentication Status"
+        QTest::newRow("802.1X") << "&802.1X Status..." << "802.1X Authentication Status"
                                 << QByteArray("show dot1x all\n");
     }
 
     void featureEditorsOpenOnTheWindowsLink()
     {
         QFETCH(QString, action);
-        QFETCH(int, feature);
         QFETCH(QString, title);
         QFETCH(QByteArray, refreshLine);
-        QVERIFY(isFeatureBuilt(static_cast<Feature>(feature)));
 
         PtyPair pty;
         QVERIFY2(pty.start(), qPrintable(pty.errorString()));

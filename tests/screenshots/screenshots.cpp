@@ -3,8 +3,10 @@
 // A page is one line in `pages` below: a name and how to bring it up. A dialog is created
 // with the window as parent and shown without blocking; the driver closes it afterwards.
 
+#include "app/accessworkflows.h"
 #include "app/enablingsequences.h"
 #include "app/mainwindow.h"
+#include "app/oeminfodialog.h"
 #include "app/startup.h"
 #include "bandwidth/iperftab.h"
 #include "common/prompter.h"
@@ -490,11 +492,20 @@ const Page pages[] = {
           auto *settings = w.findChild<ProvisioningSettings *>(QStringLiteral("provisioningSettings"));
           return settings ? new ProvisioningSettingsDialog(*settings, &w) : nullptr;
       } },
+    { "oem-info", [](MainWindow &w) -> QWidget * {
+          auto *dialog = new OemInfoDialog(&w);
+          if (auto *serial = dialog->findChild<QLineEdit *>(QStringLiteral("serialEdit")))
+              serial->setText(QStringLiteral("DRVN-0001"));
+          return dialog;
+      } },
     { "snmp-setup", [](MainWindow &w) { return confirmationBox(w, SnmpEnabling::confirmation()); } },
     { "netconf-setup", [](MainWindow &w) {
           return confirmationBox(w, NetconfEnabling::confirmation(
                                         ProvisioningSettings::kDefaultAccountName));
       } },
+    { "factory-reset", [](MainWindow &w) { return confirmationBox(w, FactoryReset::confirmation()); } },
+    { "snake-test", [](MainWindow &w) { return confirmationBox(w, SnakeTest::choice()); } },
+    { "web-ui-not-available", [](MainWindow &w) { return confirmationBox(w, WebUi::notAvailable()); } },
     { "help-quick-start", [](MainWindow &w) -> QWidget * {
           w.showHelpDocument(QStringLiteral("Quick Start Guide"),
                              QStringLiteral("docs/help-quick-start.md"));

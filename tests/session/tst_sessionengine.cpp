@@ -28,6 +28,8 @@ private slots:
     void secretFormsAreMaskedInWhatIsShown_data();
     void secretFormsAreMaskedInWhatIsShown();
     void responseBufferWaitsForThePrompt();
+    void longLineIsKeptBounded_data();
+    void longLineIsKeptBounded();
 };
 
 void TestSessionEngine::autoLoginAnswersOncePerPrompt_data()
@@ -340,6 +342,37 @@ void TestSessionEngine::responseBufferWaitsForThePrompt()
         engine.receive(line);
     QVERIFY(engine.responseBuffer().size() <= SessionEngine::ResponseBufferLimit);
     QCOMPARE(responses.size(), 1);
+}
+
+// A line without end costs each read only what it brings: the engine keeps a bounded piece
+// of it, and a prompt after it is still seen.
+void TestSessionEngine::longLineIsKeptBounded_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("prompt");
+    QTest::newRow("prompt on a line of its own") << QStringLiteral("\r\nSwitch#") << true;
+    QTest::newRow("prompt after a carriage return") << QStringLiteral("\rSwitch#") << true;
+    QTest::newRow("no prompt: the line goes on") << QStringLiteral(" Switch#") << false;
+    QTest::newRow("blanks after a carriage return") << QStringLiteral("\r   Switch#\r  ") << false;
+}
+
+void TestSessionEngine::longLineIsKeptBounded()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, prompt);
+    SessionEngine engine(nullptr);
+    QStringList responses;
+    connect(&engine, &SessionEngine::responseReady, [&](const QString &t) { responses << t; });
+    const QString piece = QStringLiteral("0123456789abcdef").repeated(16);
+    for (int i = 0; i < 2000; ++i) {   // half a million characters in 256-character reads
+        engine.receive(piece);
+        QVERIFY(engine.keptLineLength() <= SessionEngine::MaxLineKept);
+        QVERIFY(engine.responseBuffer().size() <= SessionEngine::ResponseBufferLimit);
+    }
+    QVERIFY(responses.isEmpty());
+    engine.receive(end);
+    QCOMPARE(responses.size(), prompt ? 1 : 0);
+    QVERIFY(engine.keptLineLength() <= SessionEngine::MaxLineKept);
 }
 
 KESTRUNE_TEST_MAIN(TestSessionEngine)

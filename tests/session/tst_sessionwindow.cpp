@@ -3,7 +3,6 @@
 // keyboard, the authentication-failure box, the enable password for a typed "enable", the
 // credentials requests' boxes, and secrets kept out of the terminal, recording and saved text.
 
-#include "app/featureavailability.h"
 #include "app/mainwindow.h"
 #include "console/sessionengine.h"
 #include "console/serialmanager.h"
@@ -391,8 +390,8 @@ void TestSessionWindow::credentialRequestsWarn()
 }
 
 // "show ip http server status" typed by the user reaches the web-server state: the button
-// appears with the address from the SNMP page (commas read as dots) and follows the table
-// of features not built yet.
+// appears with the address from the SNMP page (commas read as dots), and it and the menu
+// entry are enabled.
 void TestSessionWindow::webServerStateFromShowOutput()
 {
     WindowRig r;
@@ -406,9 +405,8 @@ void TestSessionWindow::webServerStateFromShowOutput()
     r.typeLine(QStringLiteral("show ip http server status"));
     QTRY_VERIFY_WITH_TIMEOUT(!button->isHidden(), 5000);
     QCOMPARE(button->toolTip(), QStringLiteral("Open https://192.168.1.10 in browser (HTTPS active)"));
-    QCOMPARE(button->isEnabled(), isFeatureBuilt(Feature::WebUi));
-    QCOMPARE(r.action(QStringLiteral("Open &Web UI in Browser"))->isEnabled(),
-             isFeatureBuilt(Feature::WebUi));
+    QVERIFY(button->isEnabled());
+    QVERIFY(r.action(QStringLiteral("Open &Web UI in Browser"))->isEnabled());
     QCOMPARE(r.w->statusBar()->currentMessage(),
              QStringLiteral("Web UI detected: https://192.168.1.10"));
 }

@@ -45,6 +45,7 @@ QString feed(const QList<QByteArray> &chunks)
     TerminalWidget view;
     for (const QByteArray &chunk : chunks)
         view.appendData(chunk);
+    view.flushPending();
     return markup(view.document());
 }
 
@@ -86,6 +87,7 @@ private slots:
     void insertsAtEndWhateverTheSelection();
     void clearResetsColour();
     void capDropsOldestLines();
+    void longLineStaysOneLine();
     void scrollsToNewestText();
     void onlyCopyIsHandled();
 };
@@ -200,6 +202,7 @@ void TestTerminalWidget::appendTextIsVerbatimAndLeavesReceivedState()
     view.appendText(QStringLiteral("show version\n"), QColor(100, 200, 255));
     view.appendText(QStringLiteral("\x1b[32m\tx\n"), QColor(255, 165, 0));
     view.appendData("Error");
+    view.flushPending();
     QCOMPARE(markup(view.document()),
              QStringLiteral("<#64c8ff>show version\n<#ffa500>\x1b[32m\tx\n<#f14c4c b>Error"));
     QCOMPARE(view.foregroundColor(), QColor(0xf1, 0x4c, 0x4c));
@@ -210,6 +213,7 @@ void TestTerminalWidget::insertsAtEndWhateverTheSelection()
 {
     TerminalWidget view;
     view.appendData("first\r\nsecond");
+    view.flushPending();
     QTextCursor sel(view.document());
     sel.setPosition(0);
     sel.setPosition(5, QTextCursor::KeepAnchor);
@@ -227,6 +231,7 @@ void TestTerminalWidget::clearResetsColour()
     view.clear();
     QVERIFY(view.toPlainText().isEmpty());
     view.appendData("plain");
+    view.flushPending();
     QCOMPARE(markup(view.document()), QStringLiteral("<#c0c0c0>plain"));
 }
 
@@ -244,6 +249,7 @@ void TestTerminalWidget::capDropsOldestLines()
             chunk.clear();
         }
     }
+    view.flushPending();
     QTextDocument *doc = view.document();
     // Old lines go a batch at a time, so the view holds between cap - batch and cap lines.
     QVERIFY2(doc->blockCount() <= cap, qPrintable(QString::number(doc->blockCount())));
@@ -261,8 +267,45 @@ void TestTerminalWidget::capDropsOldestLines()
     // Notes of the window count too, and a long session stays within the cap.
     for (int i = 0; i < cap; ++i)
         view.appendText(QStringLiteral("note %1\n").arg(i), Qt::red);
+    view.flushPending();
     QVERIFY(doc->blockCount() <= cap);
     QCOMPARE(doc->lastBlock().previous().text(), QStringLiteral("note %1").arg(cap - 1));
+}
+
+// An endless line is held in blocks of bounded length, so adding to it stays cheap; it is
+// still one line in the text, in a copy of it and in the colours it came with.
+void TestTerminalWidget::longLineStaysOneLine()
+{
+    TerminalWidget view;
+    view.resize(500, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QByteArray line;
+    for (int i = 0; line.size() < 3 * TerminalWidget::MaxBlockLength + 100; ++i)
+        line += (i % 40 == 39) ? "\x1b[31mred\x1b[0m " : "seg" + QByteArray::number(i) + ' ';
+    line += "\xf0\x9f\x98\x80"; // a character of two code units at the end
+    QString expected = QString::fromUtf8(line).replace(QLatin1String("\x1b[31m"), QString())
+                           .replace(QLatin1String("\x1b[0m"), QString());
+
+    for (qsizetype i = 0; i < line.size(); i += 256)
+        view.appendData(line.mid(i, 256));
+    view.appendData("\r\nnext line\r\nlast");
+    view.appendText(QStringLiteral(" note\n"), Qt::red);
+    expected += QStringLiteral("\nnext line\nlast note\n");
+
+    QCOMPARE(view.toPlainText(), expected);
+    const QTextDocument *doc = view.document();
+    QVERIFY(doc->blockCount() > 4);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() - 1 <= TerminalWidget::MaxBlockLength);
+    // The colour survives the cut: every "red" is red, every "seg" grey.
+    const QString tags = markup(doc);
+    QCOMPARE(tags.count(QStringLiteral("<#cd3131>red")), expected.count(QStringLiteral("red")));
+
+    view.selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
 }
 
 void TestTerminalWidget::scrollsToNewestText()
@@ -274,14 +317,15 @@ void TestTerminalWidget::scrollsToNewestText()
     QByteArray lines;
     for (int i = 0; i < 200; ++i)
         lines += "Gi1/" + QByteArray::number(i) + " connected\r\n";
+    // Shown within a frame, by itself, and scrolled to.
     view.appendData(lines);
     QScrollBar *bar = view.verticalScrollBar();
-    QVERIFY(bar->maximum() > 0);
+    QTRY_VERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
 
     bar->setValue(0);
     view.appendData(lines);
-    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_COMPARE(bar->value(), bar->maximum());
 }
 
 void TestTerminalWidget::onlyCopyIsHandled()
@@ -291,6 +335,7 @@ void TestTerminalWidget::onlyCopyIsHandled()
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     view->appendData("Switch#show clock\r\n");
+    view->flushPending();
     view->selectAll();
     QApplication::clipboard()->clear();
 

@@ -75,7 +75,7 @@ QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
 
 // Every recording in the logs folder with its time stamps taken off, so a secret split over
 // reads would show again.
-QByteArray recordings()
+inline QByteArray recordings()
 {
     const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                     + QStringLiteral("/logs"));

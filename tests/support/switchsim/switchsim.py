@@ -48,6 +48,9 @@ class Output:
         # each item: [bytes, byte delay s, started at or None, pause s, next byte due at]
         self.items = collections.deque()
         self.default_delay = 0.0
+        # Deliberate gaps (5 ms and more) hold across items too: characters echoed one at a
+        # time are separate items.
+        self.gap_until = 0.0
 
     def push(self, data, delay=None):
         if not data:
@@ -83,7 +86,7 @@ class Output:
             t = time.monotonic()
             if started is None:
                 item[2] = started = t
-                item[4] = next_due = t
+                item[4] = next_due = max(t, self.gap_until) if delay >= 0.005 else t
             if pause:
                 if t < started + pause:
                     return
@@ -105,7 +108,7 @@ class Output:
             self.transcript.log("tx", bytes(data[:written]))
             del data[:written]
             if delay >= 0.005:
-                item[4] = time.monotonic() + delay
+                item[4] = self.gap_until = time.monotonic() + delay
             else:
                 item[4] = next_due + written * delay
             if not data:
@@ -226,6 +229,7 @@ class Cli:
         self.login = scenario.get("login")
         self.enable_secret = scenario.get("enable_secret")
         self.enable_denied = bool(scenario.get("enable_denied", False))
+        self.enable_attempts = int(scenario.get("enable_attempts", 3))
         self.banner_motd = scenario.get("banner_motd")
         self.banner_login = scenario.get("banner_login")
         self.delays = scenario.get("byte_delay_ms", {})
@@ -409,7 +413,7 @@ class Cli:
             self.prompt()
         else:
             self.attempts += 1
-            if self.attempts >= 3:
+            if self.attempts >= self.enable_attempts:
                 self.text("% Bad secrets\n\n")
                 self.prompt()
             else:
@@ -888,6 +892,8 @@ def main():
                     out.pause(float(parts[1]))
                 elif parts[0] == "silent" and len(parts) == 2:
                     silent = parts[1] == "1"
+                    if silent:
+                        out.items.clear()   # a switch that dies mid-output sends no more of it
                 elif parts[0] == "quit":
                     return 0
 

@@ -1,0 +1,35 @@
+#pragma once
+// The front panel's pushes without widgets: which ports can be configured, the reinitialise
+// timeline and the texts of both pushes.
+
+#include "console/timeline.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace PortPush {
+
+// Pauses after "enable", "configure terminal" and each further line, in milliseconds.
+constexpr int EnablePauseMs = 300;
+constexpr int ConfigurePauseMs = 200;
+constexpr int LinePauseMs = 100;
+constexpr int BouncePauseMs = 500;     // after "shutdown" and "no shutdown" when bouncing
+constexpr int ClosingDelayMs = 200;    // the bounce's status after its "end"
+constexpr int MessageMs = 3000;
+
+// A Gi or Te interface; the unwired port's "Not Available" is neither.
+bool isWiredInterface(const QString &interfaceName);
+
+QString notWiredStatus(int port);
+QString updatedStatus(const QString &interfaceName);
+QString reinitializeOfflineStatus();
+QString reinitializedStatus(const QString &interfaceName);
+QString switchSettingsStatus();
+
+// Bouncing a port: "enable", its password as the answer to "Password:", "configure
+// terminal", the dialog's four lines (500 ms after "shutdown" and "no shutdown", else
+// 100 ms), "end", then the status text.
+Timeline reinitializeTimeline(const QStringList &lines, const QString &interfaceName,
+                              const QString &enablePassword);
+
+} // namespace PortPush

@@ -1,0 +1,245 @@
+#pragma once
+// The main window connected to the scripted switch console on a pty, for the OEM, backup and
+// push tests: modal dialogs answered by a timer, the console's lines read off its transcript.
+
+#include "app/mainwindow.h"
+#include "console/serialmanager.h"
+#include "console/sessionengine.h"
+#include "console/terminalwidget.h"
+#include "panel/switchpanelwidget.h"
+#include "ptypair.h"
+#include "scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace oembackup {
+
+using kestrune::testkit::monotonicMs;
+using kestrune::testkit::PtyPair;
+using kestrune::testkit::ScriptedSwitch;
+using kestrune::testkit::TranscriptEntry;
+
+// One line the console received: its text without the line end, and the stamp of the chunk
+// that ended it.
+struct WireLine
+{
+    QByteArray text;
+    double tMs = 0;
+};
+
+// The console's received stream cut into lines (CR, LF or CR LF end one).
+inline QList<WireLine> receivedLines(const QList<TranscriptEntry> &log)
+{
+    QList<WireLine> lines;
+    QByteArray current;
+    bool lastCr = false;
+    for (const TranscriptEntry &e : log) {
+        if (!e.received)
+            continue;
+        for (const char c : e.bytes) {
+            if (c == '\n' && lastCr) {
+                lastCr = false;
+                continue;
+            }
+            lastCr = c == '\r';
+            if (c == '\r' || c == '\n') {
+                lines.append({ current, e.tMs });
+                current.clear();
+            } else {
+                current.append(c);
+            }
+        }
+    }
+    return lines;
+}
+
+// The stamps of `wanted` as a run of received lines, in order from `from` on (other lines may
+// stand between them); empty when one is missing.
+inline QList<double> stampsOf(const QList<WireLine> &lines, const QList<QByteArray> &wanted,
+                              int from = 0)
+{
+    QList<double> stamps;
+    int at = from;
+    for (const QByteArray &w : wanted) {
+        while (at < lines.size() && lines.at(at).text != w)
+            ++at;
+        if (at == lines.size())
+            return {};
+        stamps.append(lines.at(at++).tMs);
+    }
+    return stamps;
+}
+
+// What the console wrote between two moments.
+inline QByteArray sentBetween(const QList<TranscriptEntry> &log, double fromMs, double toMs)
+{
+    QByteArray out;
+    for (const TranscriptEntry &e : log)
+        if (!e.received && e.tMs > fromMs && e.tMs <= toMs)
+            out += e.bytes;
+    return out;
+}
+
+// A scenario of the test's own, on top of one of the scripted console's.
+inline QString ownScenario(QTemporaryDir &dir, const QString &base, QJsonObject keys)
+{
+    keys.insert(QStringLiteral("inherits"), ScriptedSwitch::scenariosDir() + QLatin1Char('/') + base);
+    QFile f(dir.filePath(QStringLiteral("scenario.json")));
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(QJsonDocument(keys).toJson());
+    return dir.path();
+}
+
+// Runs fn on the first modal dialog of type T once it shows; counts every modal dialog of
+// another type (and rejects it, so a test never hangs on one).
+class ModalHandler
+{
+public:
+    ModalHandler()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { poll(); });
+    }
+
+    template<typename T>
+    void on(std::function<void(T *)> fn)
+    {
+        handler = [fn](QWidget *w) {
+            auto *d = qobject_cast<T *>(w);
+            if (!d)
+                return false;
+            fn(d);
+            return true;
+        };
+        handled = 0;
+        strangers = 0;
+        timer.start();
+    }
+    void stop() { timer.stop(); }
+
+    int handled = 0;
+    int strangers = 0;
+
+private:
+    void poll()
+    {
+        auto *w = QApplication::activeModalWidget();
+        if (!w || w == busy)
+            return;
+        busy = w;
+        if (handler && handler(w)) {
+            ++handled;
+        } else if (auto *d = qobject_cast<QDialog *>(w)) {
+            ++strangers;
+            d->reject();
+        }
+        busy = nullptr;
+    }
+
+    std::function<bool(QWidget *)> handler;
+    QTimer timer;
+    QWidget *busy = nullptr;
+};
+
+// Members go in reverse: the window closes the port before the console and the pty stop.
+struct WindowRig
+{
+    PtyPair pty;
+    ScriptedSwitch sw;
+    ScriptedPrompter prompter;
+    std::unique_ptr<MainWindow> w;
+    ModalHandler modal;
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        return w->findChild<T *>(QLatin1String(name));
+    }
+    SerialManager *serial() const { return w->findChild<SerialManager *>(); }
+    SessionEngine *engine() const { return w->findChild<SessionEngine *>(); }
+    SwitchPanelWidget *panel() const { return w->findChild<SwitchPanelWidget *>(); }
+    QString terminalText() const { return w->findChild<TerminalWidget *>()->toPlainText(); }
+    QString status() const { return w->statusBar()->currentMessage(); }
+
+    // The window alone, not connected.
+    void startWindow()
+    {
+        w = std::make_unique<MainWindow>();
+        w->show();
+    }
+
+    bool start(const QString &scenario, int paceBaud = -1)
+    {
+        if (!pty.start()) {
+            qWarning() << pty.errorString();
+            return false;
+        }
+        ScriptedSwitch::Options o;
+        o.scenario = scenario;
+        o.paceBaud = paceBaud;
+        if (!sw.start(pty.firstPath(), o)) {
+            qWarning() << sw.errorString();
+            return false;
+        }
+        startWindow();
+        serial()->setPortName(pty.secondPath());
+        return serial()->connect();
+    }
+
+    // The window's Enter and "terminal length 0" answered: the console is at its prompt.
+    bool waitForSession(const QByteArray &prompt, int timeoutMs = 15000)
+    {
+        if (!sw.waitForReceived("terminal length 0\r\n", timeoutMs))
+            return false;
+        if (!sw.waitForSent("terminal length 0\r\n" + prompt, timeoutMs))
+            return false;
+        QTest::qWait(100);
+        return true;
+    }
+
+    void setEnablePassword(const QString &password)
+    {
+        child<QLineEdit>("enablePasswordEdit")->setText(password);
+    }
+
+    QAction *action(const QString &text) const
+    {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+    void typeLine(const QString &line)
+    {
+        auto *input = child<QLineEdit>("commandInput");
+        input->setText(line);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+
+    // Boxes of one kind and title the prompter was asked for.
+    QList<ScriptedPrompter::Call> boxes(ScriptedPrompter::Kind kind, const QString &title) const
+    {
+        QList<ScriptedPrompter::Call> out;
+        for (const ScriptedPrompter::Call &c : prompter.calls())
+            if (c.kind == kind && c.title == title)
+                out.append(c);
+        return out;
+    }
+};
+
+} // namespace oembackup
