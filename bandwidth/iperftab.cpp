@@ -4,6 +4,8 @@
 #include "iperfsettings.h"
 #include "iperfworker.h"
 
+#include "common/firstshow.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -223,6 +225,7 @@ void IperfTab::setupChartPanel(QVBoxLayout *layout)
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumHeight(200);
+    holdLayoutUntilShown(chartView, chart);
     layout->addWidget(chartView);
 }
 

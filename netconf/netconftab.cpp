@@ -1,5 +1,6 @@
 #include "netconftab.h"
 
+#include "common/firstshow.h"
 #include "common/provisioningsettings.h"
 #include "netconf/netconfsession.h"
 #include "panel/switchpanelwidget.h"
@@ -255,7 +256,10 @@ void NetconfTab::setupInterfacesTab()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    interfacePanel = new SwitchPanelWidget;
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    interfacePanel = new SwitchPanelWidget(scroll->viewport());
     interfacePanel->setObjectName(QStringLiteral("netconfInterfacePanel"));
     interfacePanel->setRefreshEnabled(false);
     interfacePanel->setPollingEnabled(false);
@@ -263,9 +267,6 @@ void NetconfTab::setupInterfacesTab()
         if (refresh->text().contains(QLatin1String("Refresh")))
             refresh->hide();
     }
-    auto *scroll = new QScrollArea(page);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(interfacePanel);
     auto *splitter = new QSplitter(Qt::Vertical, page);
     splitter->setObjectName(QStringLiteral("interfacesSplitter"));

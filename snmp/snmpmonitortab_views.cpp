@@ -2,6 +2,7 @@
 // bars of the dashboard, the front panel and per-interface chart, environment, multicast.
 #include "snmpmonitortab.h"
 
+#include "common/firstshow.h"
 #include "panel/switchpanelwidget.h"
 
 #include <QAreaSeries>
@@ -81,15 +82,13 @@ QTableWidgetItem *colouredItem(const QString &text, const char *colour)
 
 QChart *newChart(QChartView *view)
 {
-    auto *chart = new QChart;
+    // The view's own chart: a second one would be built and thrown away.
+    QChart *chart = view->chart();
     chart->setTitle(QString());
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(5, 5, 5, 5));
-    // The view lets go of its own first chart without deleting it.
-    QChart *previous = view->chart();
-    view->setChart(chart);
-    delete previous;
+    holdLayoutUntilShown(view, chart);
     return chart;
 }
 
@@ -337,7 +336,12 @@ void SnmpMonitorTab::setupInterfacesTab()
     QWidget *page = subTabs->widget(1);
     auto *layout = new QVBoxLayout(page);
 
-    switchPanel = new SwitchPanelWidget;
+    // Made in their final parents, so that nothing is styled twice.
+    auto *splitter = new QSplitter(Qt::Vertical, page);
+    auto *scroll = new QScrollArea(splitter);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    switchPanel = new SwitchPanelWidget(scroll->viewport());
     switchPanel->setObjectName(QStringLiteral("snmpSwitchPanel"));
     switchPanel->setRefreshEnabled(false);
     switchPanel->setPollingEnabled(false);
@@ -346,12 +350,9 @@ void SnmpMonitorTab::setupInterfacesTab()
         if (button->text().contains(QLatin1String("Refresh")))
             button->hide();
     }
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(switchPanel);
 
-    auto *bandwidthGroup = new QGroupBox(QStringLiteral("Interface Bandwidth"));
+    auto *bandwidthGroup = new QGroupBox(QStringLiteral("Interface Bandwidth"), splitter);
     auto *groupLayout = new QVBoxLayout(bandwidthGroup);
     auto *selectorRow = new QHBoxLayout;
     selectorRow->addWidget(new QLabel(QStringLiteral("Interface:"), bandwidthGroup));
@@ -364,9 +365,6 @@ void SnmpMonitorTab::setupInterfacesTab()
     interfaceChartView = chartView("interfaceChartView", 200, bandwidthGroup);
     groupLayout->addWidget(interfaceChartView);
 
-    auto *splitter = new QSplitter(Qt::Vertical, page);
-    splitter->addWidget(scroll);
-    splitter->addWidget(bandwidthGroup);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter);
