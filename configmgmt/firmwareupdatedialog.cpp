@@ -60,6 +60,16 @@ QString missingInformation()
     return QStringLiteral("Missing Information");
 }
 
+// The file name an action needs: a warning when there is none, the field check for one typed.
+bool fileGiven(QWidget *dialog, const QString &file, const QString &missingText)
+{
+    if (file.isEmpty()) {
+        Prompter::instance().warning(dialog, missingInformation(), missingText);
+        return false;
+    }
+    return EditorPrompts::checkField(dialog, QLatin1String(kFileLabel), file);
+}
+
 } // namespace
 
 FirmwareUpdateDialog::FirmwareUpdateDialog(SerialManager *serial, QWidget *parent)
@@ -255,12 +265,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Tftp, server, file);
     } else {
         const QString file = usbFileEdit->text();
-        if (file.isEmpty()) {
-            Prompter::instance().warning(this, missingInformation(),
-                                         QStringLiteral("Please enter firmware filename."));
-            return;
-        }
-        if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+        if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
             return;
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Usb,
                                                 usbDeviceCombo->currentText(), file);
@@ -289,12 +294,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
 void FirmwareUpdateDialog::onVerifyImage()
 {
     const QString file = selectedFileEdit()->text();
-    if (file.isEmpty()) {
-        Prompter::instance().warning(this, missingInformation(),
-                                     QStringLiteral("Please enter firmware filename to verify."));
-        return;
-    }
-    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+    if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename to verify.")))
         return;
     const QString command = FirmwareCommands::verifyCommand(file);
     if (isConnected()) {
@@ -311,12 +311,7 @@ void FirmwareUpdateDialog::onVerifyImage()
 void FirmwareUpdateDialog::onSetBootVariable()
 {
     const QString file = selectedFileEdit()->text();
-    if (file.isEmpty()) {
-        Prompter::instance().warning(this, missingInformation(),
-                                     QStringLiteral("Please enter firmware filename."));
-        return;
-    }
-    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+    if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
         return;
     const QString block = FirmwareCommands::bootBlock(file);
     if (isConnected()) {
