@@ -2,9 +2,7 @@
 // The configuration dialogs' link on one end of a pty and the scripted switch console at
 // "Switch#" on the other; helpers to reach a dialog's named widgets and a file-size limit.
 
-#include "ptypair.h"
-
-#include "console/serialmanager.h"
+#include "switchconsole.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -16,30 +14,9 @@
 
 namespace configmgmt_test {
 
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
-
-struct ConsoleRig
+struct ConsoleRig : kestrune::testkit::ConsoleLink
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
-            return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("configmgmt");
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
+    bool open() { return ConsoleLink::open(QStringLiteral("configmgmt")); }
 
     // What the console received since the last call: sends a comment line as an end mark
     // and returns what came before it, once it has arrived ("<no mark>" if it never does).

@@ -2,8 +2,8 @@
 // pty receives each action's lines byte for byte and stays in step; a link that dies under
 // a burst gives "Write failed" and then the offline branch.
 
-#include "ptypair.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "testmain.h"
 
 #include "console/serialmanager.h"
@@ -20,9 +20,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
 
 namespace {
 
@@ -54,24 +51,7 @@ QByteArray asSent(const QStringList &lines)
 }
 
 // The scripted switch at its privileged prompt, and the link to it.
-struct Console
-{
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("privileged");
-        if (!pty.start() || !sw.start(pty.firstPath(), o)) {
-            qWarning() << pty.errorString() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
-};
+using Console = kestrune::testkit::ConsoleLink;
 
 const QStringList kTrunkLines = {
     "configure terminal", "interface Te1/1", " switchport mode trunk",

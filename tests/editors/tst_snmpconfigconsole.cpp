@@ -2,8 +2,8 @@
 // the block with the real v3 passwords, byte for byte and in order, after the secrets were
 // handed to the masking; Refresh writes its four lines; a dying link gives "Write failed".
 
-#include "ptypair.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "testmain.h"
 
 #include "console/serialmanager.h"
@@ -17,9 +17,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
-
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
 
 namespace {
 
@@ -50,24 +47,8 @@ QByteArray asSent(const QStringList &lines)
     return out;
 }
 
-struct Console
-{
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("privileged");
-        if (!pty.start() || !sw.start(pty.firstPath(), o)) {
-            qWarning() << pty.errorString() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
-};
+// The scripted switch at its privileged prompt, and the link to it.
+using Console = kestrune::testkit::ConsoleLink;
 
 void addUser(QWidget &d, const char *name, const char *group, const char *auth,
              const char *authPw, const char *priv, const char *privPw)

@@ -8,8 +8,8 @@
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 #include "panel/switchpanelwidget.h"
-#include "ptypair.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "snmp/snmpmonitortab.h"
 #include "testmain.h"
 
@@ -33,8 +33,6 @@
 #include <vector>
 
 using kestrune::testkit::monotonicMs;
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
@@ -55,12 +53,10 @@ double firstTime(const QList<TranscriptEntry> &log, bool received, const QByteAr
     return -1;
 }
 
-// The window connected to the scripted console. Members go in reverse: the window closes
+// The window connected to the scripted console. The console comes first: the window closes
 // the port before the console and the pty stop.
-struct WindowRig
+struct WindowRig : kestrune::testkit::SwitchConsole
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> w;
 
@@ -83,28 +79,15 @@ struct WindowRig
 
     bool start(const QString &scenario, int paceBaud = -1)
     {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
+        if (!SwitchConsole::start(scenario, paceBaud))
             return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = scenario;
-        o.paceBaud = paceBaud;
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
         w = std::make_unique<MainWindow>();
         w->show();
         return true;
     }
 
     // Connecting sends an Enter; the console shows its banner and the login or the prompt.
-    bool connectLink()
-    {
-        serial()->setPortName(pty.secondPath());
-        return serial()->connect();
-    }
+    bool connectLink() { return connect(*serial()); }
 
     // Logged in and "terminal length 0" answered by a fresh prompt.
     bool waitForSession(const QByteArray &prompt, int timeoutMs = 10000)

@@ -11,8 +11,8 @@
 #include "console/timelinerunner.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
-#include "ptypair.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "snmp/snmpmonitortab.h"
 
 #include <QAction>
@@ -95,12 +95,10 @@ struct StampedStatus
     QString text;
 };
 
-// Members go in reverse: the window closes the port before the console and the pty stop.
-struct EnablingRig
+// The console comes first: the window closes the port before the console and the pty stop.
+struct EnablingRig : kestrune::testkit::SwitchConsole
 {
     MemorySecretStore store;
-    PtyPair pty;
-    ScriptedSwitch sw;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> w;
     QList<StampedStatus> statuses;
@@ -118,18 +116,8 @@ struct EnablingRig
     bool start(const QString &scenario, double scale = 1.0)
     {
         QSettings().clear();
-        if (!scenario.isEmpty()) {
-            if (!pty.start()) {
-                qWarning() << pty.errorString();
-                return false;
-            }
-            ScriptedSwitch::Options o;
-            o.scenario = scenario;
-            if (!sw.start(pty.firstPath(), o)) {
-                qWarning() << sw.errorString();
-                return false;
-            }
-        }
+        if (!scenario.isEmpty() && !SwitchConsole::start(scenario))
+            return false;
         w = std::make_unique<MainWindow>();
         runner()->setTimeScale(scale);
         QObject::connect(w->statusBar(), &QStatusBar::messageChanged, [this](const QString &t) {
@@ -162,8 +150,7 @@ struct EnablingRig
     // Connected, with the first prompt and "terminal length 0" behind.
     bool connectAndSettle(const QByteArray &prompt)
     {
-        serial()->setPortName(pty.secondPath());
-        return serial()->connect() && sw.waitForReceived("terminal length 0\r\n", 10000)
+        return connect(*serial()) && sw.waitForReceived("terminal length 0\r\n", 10000)
             && sw.waitForSent("terminal length 0\r\n" + prompt, 3000);
     }
 
