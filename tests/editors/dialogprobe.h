@@ -19,6 +19,17 @@ T *child(QWidget *dialog, const char *name)
     return w;
 }
 
+// The same for a test that cannot go on without the child: a missing one stops the run at
+// once, before the null is used.
+template <typename T>
+T *child(QWidget &dialog, const char *name)
+{
+    T *w = dialog.findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
 // The one button with this text; index picks among several with the same text.
 inline QAbstractButton *button(QWidget *dialog, const QString &text, int index = 0)
 {

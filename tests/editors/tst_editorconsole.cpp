@@ -2,6 +2,7 @@
 // pty receives each action's lines byte for byte and stays in step; a link that dies under
 // a burst gives "Write failed" and then the offline branch.
 
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 #include "testmain.h"
@@ -23,14 +24,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 void click(QWidget &w, const char *button)
 {

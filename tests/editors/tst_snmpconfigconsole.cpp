@@ -2,6 +2,7 @@
 // the block with the real v3 passwords, byte for byte and in order, after the secrets were
 // handed to the masking; Refresh writes its four lines; a dying link gives "Write failed".
 
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 #include "testmain.h"
@@ -20,14 +21,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 void click(QWidget &w, const char *button)
 {

@@ -11,6 +11,7 @@
 #include "console/terminalwidget.h"
 #include "editors/snmpagentconfig.h"
 #include "editors/snmpconfigdialog.h"
+#include "dialogprobe.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
@@ -38,14 +39,7 @@ using PS = ProvisioningSettings;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 QByteArray readFile(const QString &path)
 {
