@@ -3,6 +3,7 @@
 
 #include "console/configcapture.h"
 #include "filesizelimit.h"
+#include "programfiles.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using kestrune::testkit::FileSizeLimit;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -21,12 +23,6 @@ QString fixture()
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -7,6 +7,7 @@
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"
 #include "panel/switchpanelwidget.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 
@@ -205,10 +206,7 @@ struct WindowRig : kestrune::testkit::SwitchConsole
 
     QAction *action(const QString &text) const
     {
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
+        return kestrune::testkit::actionByText(*w, text);
     }
 
     void typeLine(const QString &line)

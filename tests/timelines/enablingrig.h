@@ -11,34 +11,29 @@
 #include "console/timelinerunner.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 #include "snmp/snmpmonitortab.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+using kestrune::testkit::actionByText;
 using kestrune::testkit::monotonicMs;
 using kestrune::testkit::PtyPair;
+using kestrune::testkit::readAll;
+using kestrune::testkit::recordings;
 using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The moments the needles reached the console, each searched after the one before, in the
 // bytes received from `after` on; -1 for one not found (and for all after it).
@@ -71,22 +66,6 @@ QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
         if (e.received && e.tMs >= after)
             stream += e.bytes;
     return stream;
-}
-
-// Every recording in the logs folder with its time stamps taken off, so a secret split over
-// reads would show again.
-inline QByteArray recordings()
-{
-    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                    + QStringLiteral("/logs"));
-    QByteArray recorded;
-    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
-        for (const QByteArray &line : readAll(logs.filePath(name)).split('\n')) {
-            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
-        }
-    }
-    return recorded;
 }
 
 struct StampedStatus
@@ -183,9 +162,8 @@ struct EnablingRig : kestrune::testkit::SwitchConsole
     {
         const QString path = dir.filePath(QStringLiteral("saved.log"));
         prompter.answerText(path);
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == QLatin1String("&Save Session Log..."))
-                a->trigger();
+        if (QAction *save = actionByText(*w, QStringLiteral("&Save Session Log...")))
+            save->trigger();
         return readAll(path);
     }
 };
