@@ -3,6 +3,9 @@
 // text, and table cells as text.
 
 #include <QAbstractButton>
+#include <QByteArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
@@ -28,6 +31,27 @@ T *child(QWidget &dialog, const char *name)
     if (!w)
         qFatal("no child %s", name);
     return w;
+}
+
+// Clicks the push button of this object name; a missing one stops the run.
+inline void clickNamed(QWidget &dialog, const char *name)
+{
+    child<QPushButton>(dialog, name)->click();
+}
+
+// What the dialog's status line ("statusLabel") says.
+inline QString statusLine(QWidget &dialog)
+{
+    return child<QLabel>(dialog, "statusLabel")->text();
+}
+
+// The lines as the link writes them, each ended by a line feed.
+inline QByteArray asSent(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toUtf8() + '\n';
+    return out;
 }
 
 // The one button with this text; index picks among several with the same text.
