@@ -5,6 +5,7 @@
 #include "editors/celltonebrush.h"
 #include "editors/commandblock.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 #include "editors/editorwidgets.h"
 
 #include <QComboBox>
@@ -143,8 +144,7 @@ void Dot1xDialog::onApplyChanges()
 {
     const Dot1xPortInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to configure."));
+        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     Dot1x::Settings settings;
@@ -152,15 +152,9 @@ void Dot1xDialog::onApplyChanges()
     settings.hostMode = hostModeCombo->currentText();
     settings.reauthPeriod = reauthSpin->value();
     const QString shortName = p->interfaceName;
-    const QStringList lines = Dot1x::applyLines(shortName, settings);
-    if (!EditorKit::isConnected(serialManager)) {
-        Prompter::instance().information(
-            this, QStringLiteral("Commands to Apply"),
-            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
-        return;
-    }
-    const BlockWriteResult r = writeBlock(serialManager, lines);
-    infoLabel->setText(r.statusText(QStringLiteral("Applied 802.1X config to %1").arg(shortName)));
+    EditorPrompts::applyPortLines(this, serialManager, Dot1x::applyLines(shortName, settings),
+                                  infoLabel,
+                                  QStringLiteral("Applied 802.1X config to %1").arg(shortName));
 }
 
 void Dot1xDialog::onEnableGlobal()

@@ -5,6 +5,7 @@
 #include "editors/celltonebrush.h"
 #include "editors/commandblock.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 #include "editors/editorwidgets.h"
 #include "panel/switchtypes.h"
 
@@ -128,8 +129,7 @@ void PortSecurityDialog::onApplyChanges()
 {
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to configure."));
+        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     PortSecurity::Settings settings;
@@ -138,23 +138,17 @@ void PortSecurityDialog::onApplyChanges()
     settings.violationAction = violationCombo->currentText();
     settings.sticky = stickyCheck->isChecked();
     const QString shortName = p->interfaceName;
-    const QStringList lines = PortSecurity::applyLines(shortName, settings);
-    if (!EditorKit::isConnected(serialManager)) {
-        Prompter::instance().information(
-            this, QStringLiteral("Commands to Apply"),
-            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
-        return;
-    }
-    const BlockWriteResult r = writeBlock(serialManager, lines);
-    infoLabel->setText(r.statusText(QStringLiteral("Applied port security to %1").arg(shortName)));
+    EditorPrompts::applyPortLines(this, serialManager,
+                                  PortSecurity::applyLines(shortName, settings), infoLabel,
+                                  QStringLiteral("Applied port security to %1").arg(shortName));
 }
 
 void PortSecurityDialog::onClearViolation()
 {
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to clear violation."));
+        EditorPrompts::showSelectPort(this,
+                                      QStringLiteral("Please select a port to clear violation."));
         return;
     }
     const QString shortName = p->interfaceName;
