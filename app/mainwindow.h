@@ -197,6 +197,11 @@ private:
     // sequence refused it, or the port is closed: the not-connected warning given).
     bool startTimeline(const Timeline &timeline, const QString &status, int statusMs,
                        const QString &notConnectedTitle, const QString &notConnectedText);
+    // Connected and no sequence running, checked before a workflow asks anything; otherwise
+    // the not-connected warning ("Not Connected" unless given) or the runner's busy notice,
+    // and false.
+    bool readyForSwitch();
+    bool readyForSwitch(const QString &notConnectedTitle, const QString &notConnectedText);
 
     Ui::MainWindow *ui = nullptr;
     SerialManager *serialManager = nullptr;

@@ -88,11 +88,7 @@ void MainWindow::onConfigureManagementIp()
 void MainWindow::onSetCredentials()
 {
     Prompter &ui = Prompter::instance();
-    if (!serialManager->isConnected()) {
-        ui.warning(this, notConnectedTitle(), notConnectedText());
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch())
         return;
     const QString user = credentialsTab->username();
     const QString password = credentialsTab->password();
@@ -116,11 +112,7 @@ void MainWindow::onSetCredentials()
 void MainWindow::onFactoryReset()
 {
     Prompter &ui = Prompter::instance();
-    if (!serialManager->isConnected()) {
-        ui.warning(this, notConnectedTitle(), notConnectedText());
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch())
         return;
     if (ui.ask(this, FactoryReset::confirmation()) != 0)
         return;
@@ -145,11 +137,7 @@ void MainWindow::onSnakeTestVlans()
 {
     using namespace SnakeTest;
     Prompter &ui = Prompter::instance();
-    if (!serialManager->isConnected()) {
-        ui.warning(this, SnakeTest::notConnectedTitle(), SnakeTest::notConnectedText());
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch(SnakeTest::notConnectedTitle(), SnakeTest::notConnectedText()))
         return;
     const int chosen = ui.ask(this, choice());
     if (chosen != Setup && chosen != Remove)

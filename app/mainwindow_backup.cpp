@@ -33,12 +33,7 @@ void MainWindow::warnLater(const QString &title, const QString &text)
 
 void MainWindow::onBackupConfig()
 {
-    if (!serialManager->isConnected()) {
-        Prompter::instance().warning(this, QStringLiteral("Not Connected"),
-                                     QStringLiteral("Please connect to a serial port first."));
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch())
         return;
     const QString path = Prompter::instance().getSaveFileName(
         this, ConfigCapture::dialogTitle(),
@@ -46,13 +41,7 @@ void MainWindow::onBackupConfig()
         ConfigCapture::fileFilter());
     if (path.isEmpty())
         return;
-    if (!serialManager->isConnected()) {
-        Prompter::instance().warning(this, QStringLiteral("Not Connected"),
-                                     QStringLiteral("Please connect to a serial port first."));
-        return;
-    }
-
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch())
         return;
 
     if (!configCaptureTimer) {

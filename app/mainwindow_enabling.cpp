@@ -63,6 +63,21 @@ bool MainWindow::refuseValue(const QString &refusal)
     return true;
 }
 
+bool MainWindow::readyForSwitch()
+{
+    return readyForSwitch(QStringLiteral("Not Connected"),
+                          QStringLiteral("Please connect to a serial port first."));
+}
+
+bool MainWindow::readyForSwitch(const QString &notConnectedTitle, const QString &notConnectedText)
+{
+    if (!serialManager->isConnected()) {
+        Prompter::instance().warning(this, notConnectedTitle, notConnectedText);
+        return false;
+    }
+    return !timelineRunner->refuseIfBusy();
+}
+
 bool MainWindow::startTimeline(const Timeline &timeline, const QString &status, int statusMs,
                                const QString &notConnectedTitle,
                                const QString &notConnectedText)
@@ -83,11 +98,7 @@ bool MainWindow::startTimeline(const Timeline &timeline, const QString &status, 
 void MainWindow::onSnmpSetupRequested()
 {
     using namespace SnmpEnabling;
-    if (!serialManager->isConnected()) {
-        Prompter::instance().warning(this, notConnectedTitle(), notConnectedText());
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch(notConnectedTitle(), notConnectedText()))
         return;
     if (Prompter::instance().ask(this, confirmation()) != 0)
         return;
@@ -102,11 +113,7 @@ void MainWindow::onSnmpSetupRequested()
 void MainWindow::onNetconfSetupRequested()
 {
     using namespace NetconfEnabling;
-    if (!serialManager->isConnected()) {
-        Prompter::instance().warning(this, notConnectedTitle(), notConnectedText());
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch(notConnectedTitle(), notConnectedText()))
         return;
     if (Prompter::instance().ask(this, confirmation(provisioningSettings->accountName())) != 0)
         return;

@@ -26,12 +26,7 @@ constexpr int kDoneMs = 5000;
 
 void MainWindow::onApplyOemInfo()
 {
-    if (!serialManager->isConnected()) {
-        Prompter::instance().warning(this, QStringLiteral("Not Connected"),
-                                     QStringLiteral("Please connect to a serial port first."));
-        return;
-    }
-    if (timelineRunner->refuseIfBusy())
+    if (!readyForSwitch())
         return;
 
     OemInfoDialog dialog(this);
@@ -57,12 +52,7 @@ void MainWindow::onApplyOemInfo()
                 PS::secretDescription(PS::AccountPassword), values.accountPassword,
                 ConfigValue::Blanks::Allowed)))
             return;
-        if (!serialManager->isConnected()) {
-            Prompter::instance().warning(this, QStringLiteral("Not Connected"),
-                                         QStringLiteral("Please connect to a serial port first."));
-            return;
-        }
-        if (timelineRunner->refuseIfBusy())
+        if (!readyForSwitch())
             return;
         statusBar()->showMessage(OemInfo::progressStatus(), kProgressMs);
         startCommandSequence(

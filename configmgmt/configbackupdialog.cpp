@@ -7,6 +7,7 @@
 #include "console/serialmanager.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
+#include "editors/editorwidgets.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -27,12 +28,7 @@
 
 namespace {
 
-QPushButton *namedButton(const QString &text, const char *name)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using EditorWidgets::styledButton;
 
 QString restoreInstructions()
 {
@@ -75,7 +71,7 @@ void ConfigBackupDialog::setupUi()
     folderEdit = new QLineEdit;
     folderEdit->setObjectName(QStringLiteral("folderEdit"));
     folderEdit->setPlaceholderText(QStringLiteral("Select backup folder..."));
-    browseButton = namedButton(QStringLiteral("Browse..."), "browseButton");
+    browseButton = styledButton(QStringLiteral("Browse..."), "browseButton");
     connect(browseButton, &QPushButton::clicked, this, &ConfigBackupDialog::onBrowseFolder);
     folderRow->addWidget(folderEdit);
     folderRow->addWidget(browseButton);
@@ -101,15 +97,14 @@ void ConfigBackupDialog::setupUi()
     intervalSpin->setRange(1, 1440);
     intervalSpin->setValue(60);
     intervalSpin->setSuffix(QStringLiteral(" minutes"));
-    applyScheduleButton = namedButton(QStringLiteral("Apply Schedule"), "applyScheduleButton");
+    applyScheduleButton = styledButton(QStringLiteral("Apply Schedule"), "applyScheduleButton");
     connect(applyScheduleButton, &QPushButton::clicked, this, &ConfigBackupDialog::onApplySchedule);
     intervalRow->addWidget(intervalSpin);
     intervalRow->addWidget(applyScheduleButton);
     intervalRow->addStretch();
     scheduleForm->addRow(QStringLiteral("Interval:"), intervalRow);
-    nextBackupLabel = new QLabel(QStringLiteral("Next backup: Not scheduled"));
-    nextBackupLabel->setObjectName(QStringLiteral("nextBackupLabel"));
-    nextBackupLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    nextBackupLabel =
+        EditorWidgets::statusLabel(QStringLiteral("Next backup: Not scheduled"), "nextBackupLabel");
     scheduleForm->addRow(nextBackupLabel);
     layout->addWidget(scheduleBox);
 
@@ -120,16 +115,16 @@ void ConfigBackupDialog::setupUi()
     backupList->setAlternatingRowColors(true);
     historyLayout->addWidget(backupList);
     auto *buttons = new QHBoxLayout;
-    backupNowButton = namedButton(QStringLiteral("Backup Now"), "backupNowButton");
+    backupNowButton = styledButton(QStringLiteral("Backup Now"), "backupNowButton");
     backupNowButton->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: #4CAF50; color: white; font-weight: bold; "
         "padding: 6px 12px; border-radius: 4px; }"));
     connect(backupNowButton, &QPushButton::clicked, this, &ConfigBackupDialog::onBackupNow);
-    restoreButton = namedButton(QStringLiteral("Restore Selected"), "restoreButton");
+    restoreButton = styledButton(QStringLiteral("Restore Selected"), "restoreButton");
     connect(restoreButton, &QPushButton::clicked, this, &ConfigBackupDialog::onRestoreBackup);
-    deleteButton = namedButton(QStringLiteral("Delete Selected"), "deleteButton");
+    deleteButton = styledButton(QStringLiteral("Delete Selected"), "deleteButton");
     connect(deleteButton, &QPushButton::clicked, this, &ConfigBackupDialog::onDeleteBackup);
-    refreshButton = namedButton(QStringLiteral("Refresh List"), "refreshButton");
+    refreshButton = styledButton(QStringLiteral("Refresh List"), "refreshButton");
     connect(refreshButton, &QPushButton::clicked, this, &ConfigBackupDialog::refreshBackupList);
     buttons->addWidget(backupNowButton);
     buttons->addWidget(restoreButton);
@@ -144,12 +139,7 @@ void ConfigBackupDialog::setupUi()
     statusLabel->setStyleSheet(QStringLiteral("color: #888; padding: 5px;"));
     layout->addWidget(statusLabel);
 
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch();
-    auto *closeButton = namedButton(QStringLiteral("Close"), "closeButton");
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    closeRow->addWidget(closeButton);
-    layout->addLayout(closeRow);
+    layout->addLayout(EditorWidgets::closingRow(this));
 }
 
 void ConfigBackupDialog::loadSettings()

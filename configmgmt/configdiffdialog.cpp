@@ -8,6 +8,7 @@
 #include "console/serialmanager.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
+#include "editors/editorwidgets.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using EditorWidgets::styledButton;
 
 QTextEdit *configPane(const char *name)
 {
@@ -67,20 +70,16 @@ void ConfigDiffDialog::setupUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    fetchButton = new QPushButton(QStringLiteral("Fetch Configurations"));
-    fetchButton->setObjectName(QStringLiteral("fetchButton"));
-    fetchButton->setStyleSheet(QStringLiteral(
+    fetchButton = styledButton(
+        QStringLiteral("Fetch Configurations"), "fetchButton",
         "QPushButton { background-color: #00bceb; color: white; font-weight: bold; "
-        "padding: 8px 16px; border-radius: 4px; } QPushButton:hover { background-color: #00d4ff; }"));
+        "padding: 8px 16px; border-radius: 4px; } QPushButton:hover { background-color: #00d4ff; }");
     connect(fetchButton, &QPushButton::clicked, this, &ConfigDiffDialog::onFetchConfigs);
-    exportButton = new QPushButton(QStringLiteral("Export Diff Report"));
-    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton = styledButton(QStringLiteral("Export Diff Report"), "exportButton");
     exportButton->setEnabled(false);
     connect(exportButton, &QPushButton::clicked, this, &ConfigDiffDialog::onExportDiff);
-    statusLabel = new QLabel(
+    statusLabel = EditorWidgets::statusLabel(
         QStringLiteral("Click 'Fetch Configurations' to compare running-config vs startup-config"));
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setStyleSheet(QStringLiteral("color: #888;"));
     top->addWidget(fetchButton);
     top->addWidget(exportButton);
     top->addStretch();
@@ -112,13 +111,7 @@ void ConfigDiffDialog::setupUi()
     tabWidget->addTab(unified, QStringLiteral("Unified Diff"));
     layout->addWidget(tabWidget);
 
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch();
-    auto *closeButton = new QPushButton(QStringLiteral("Close"));
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    closeRow->addWidget(closeButton);
-    layout->addLayout(closeRow);
+    layout->addLayout(EditorWidgets::closingRow(this));
 }
 
 void ConfigDiffDialog::onFetchConfigs()

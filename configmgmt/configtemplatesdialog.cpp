@@ -2,6 +2,7 @@
 
 #include "common/prompter.h"
 #include "editors/editorkit.h"
+#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -19,14 +20,7 @@
 
 namespace {
 
-QPushButton *styledButton(const QString &text, const char *name, const char *style)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    if (style)
-        b->setStyleSheet(QLatin1String(style));
-    return b;
-}
+using EditorWidgets::styledButton;
 
 } // namespace
 
@@ -93,7 +87,7 @@ void ConfigTemplatesDialog::setupUi()
                                     "QPushButton { background-color: #00bceb; color: white; "
                                     "padding: 5px 10px; }");
     connect(saveButton, &QPushButton::clicked, this, &ConfigTemplatesDialog::onSaveTemplate);
-    auto *deleteButton = styledButton(QStringLiteral("Delete"), "deleteButton", nullptr);
+    auto *deleteButton = styledButton(QStringLiteral("Delete"), "deleteButton");
     connect(deleteButton, &QPushButton::clicked, this, &ConfigTemplatesDialog::onDeleteTemplate);
     auto *applyButton = styledButton(QStringLiteral("Apply to Port..."), "applyButton",
                                      "QPushButton { background-color: #4CAF50; color: white; "
@@ -108,12 +102,7 @@ void ConfigTemplatesDialog::setupUi()
     splitter->setSizes({ 250, 550 });
     layout->addWidget(splitter);
 
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch();
-    auto *closeButton = styledButton(QStringLiteral("Close"), "closeButton", nullptr);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    closeRow->addWidget(closeButton);
-    layout->addLayout(closeRow);
+    layout->addLayout(EditorWidgets::closingRow(this));
 
     connect(categoryCombo, &QComboBox::currentIndexChanged, this,
             &ConfigTemplatesDialog::onCategoryChanged);

@@ -7,6 +7,7 @@
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -52,18 +53,21 @@ QHBoxLayout *infoRow(const QString &caption, QLabel *value)
     return row;
 }
 
-QPushButton *namedButton(const QString &text, const char *name, const char *style = nullptr)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    if (style)
-        b->setStyleSheet(QLatin1String(style));
-    return b;
-}
+using EditorWidgets::styledButton;
 
 QString missingInformation()
 {
     return QStringLiteral("Missing Information");
+}
+
+// The file name an action needs: a warning when there is none, the field check for one typed.
+bool fileGiven(QWidget *dialog, const QString &file, const QString &missingText)
+{
+    if (file.isEmpty()) {
+        Prompter::instance().warning(dialog, missingInformation(), missingText);
+        return false;
+    }
+    return EditorPrompts::checkField(dialog, QLatin1String(kFileLabel), file);
 }
 
 } // namespace
@@ -90,7 +94,7 @@ void FirmwareUpdateDialog::setupUi()
     infoLayout->addLayout(infoRow(QStringLiteral("IOS Version:"), versionValue));
     infoLayout->addLayout(infoRow(QStringLiteral("Boot Image:"), bootImageValue));
     infoLayout->addLayout(infoRow(QStringLiteral("Flash Space:"), flashSpaceValue));
-    auto *checkButton = namedButton(
+    auto *checkButton = styledButton(
         QStringLiteral("Check Version"), "checkVersionButton",
         "QPushButton { background-color: #00bceb; color: white; padding: 5px 10px; }");
     connect(checkButton, &QPushButton::clicked, this, &FirmwareUpdateDialog::onCheckCurrentVersion);
@@ -133,7 +137,7 @@ void FirmwareUpdateDialog::setupUi()
     usbFileEdit = new QLineEdit;
     usbFileEdit->setObjectName(QStringLiteral("usbFileEdit"));
     usbFileEdit->setPlaceholderText(QLatin1String(kImagePlaceholder));
-    auto *browseButton = namedButton(QStringLiteral("Browse..."), "browseButton");
+    auto *browseButton = styledButton(QStringLiteral("Browse..."), "browseButton");
     connect(browseButton, &QPushButton::clicked, this, &FirmwareUpdateDialog::onBrowseFile);
     fileRow->addWidget(usbFileEdit);
     fileRow->addWidget(browseButton);
@@ -159,11 +163,11 @@ void FirmwareUpdateDialog::setupUi()
     layout->addWidget(progressBox);
 
     auto *actions = new QHBoxLayout;
-    auto *verifyButton = namedButton(QStringLiteral("Verify Image"), "verifyButton");
+    auto *verifyButton = styledButton(QStringLiteral("Verify Image"), "verifyButton");
     connect(verifyButton, &QPushButton::clicked, this, &FirmwareUpdateDialog::onVerifyImage);
-    auto *bootButton = namedButton(QStringLiteral("Set Boot Variable"), "bootButton");
+    auto *bootButton = styledButton(QStringLiteral("Set Boot Variable"), "bootButton");
     connect(bootButton, &QPushButton::clicked, this, &FirmwareUpdateDialog::onSetBootVariable);
-    auto *upgradeButton = namedButton(
+    auto *upgradeButton = styledButton(
         QStringLiteral("Start Firmware Upgrade"), "upgradeButton",
         "QPushButton { background-color: #ff6b35; color: white; font-weight: bold; "
         "padding: 10px 20px; font-size: 12px; }");
@@ -174,12 +178,7 @@ void FirmwareUpdateDialog::setupUi()
     actions->addWidget(upgradeButton);
     layout->addLayout(actions);
 
-    auto *closeRow = new QHBoxLayout;
-    closeRow->addStretch();
-    auto *closeButton = namedButton(QStringLiteral("Close"), "closeButton");
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-    closeRow->addWidget(closeButton);
-    layout->addLayout(closeRow);
+    layout->addLayout(EditorWidgets::closingRow(this));
 
     connect(tftpRadio, &QRadioButton::toggled, this, &FirmwareUpdateDialog::onTransferMethodChanged);
     connect(usbRadio, &QRadioButton::toggled, this, &FirmwareUpdateDialog::onTransferMethodChanged);
@@ -266,12 +265,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Tftp, server, file);
     } else {
         const QString file = usbFileEdit->text();
-        if (file.isEmpty()) {
-            Prompter::instance().warning(this, missingInformation(),
-                                         QStringLiteral("Please enter firmware filename."));
-            return;
-        }
-        if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+        if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
             return;
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Usb,
                                                 usbDeviceCombo->currentText(), file);
@@ -300,12 +294,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
 void FirmwareUpdateDialog::onVerifyImage()
 {
     const QString file = selectedFileEdit()->text();
-    if (file.isEmpty()) {
-        Prompter::instance().warning(this, missingInformation(),
-                                     QStringLiteral("Please enter firmware filename to verify."));
-        return;
-    }
-    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+    if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename to verify.")))
         return;
     const QString command = FirmwareCommands::verifyCommand(file);
     if (isConnected()) {
@@ -322,12 +311,7 @@ void FirmwareUpdateDialog::onVerifyImage()
 void FirmwareUpdateDialog::onSetBootVariable()
 {
     const QString file = selectedFileEdit()->text();
-    if (file.isEmpty()) {
-        Prompter::instance().warning(this, missingInformation(),
-                                     QStringLiteral("Please enter firmware filename."));
-        return;
-    }
-    if (!EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
+    if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
         return;
     const QString block = FirmwareCommands::bootBlock(file);
     if (isConnected()) {

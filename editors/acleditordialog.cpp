@@ -3,16 +3,15 @@
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
 #include "editors/commandblock.h"
-#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,8 +25,6 @@
 #include <limits>
 
 namespace {
-
-const char *const kGreenButton = "QPushButton { background-color: #4CAF50; color: white; }";
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, const char *placeholder, int maxWidth = 0)
 {
@@ -74,11 +71,10 @@ void AclEditorDialog::setupUi()
     listLayout->addWidget(aclList);
     auto *listButtons = new QHBoxLayout;
     auto *newButton = new QPushButton(QStringLiteral("New"), listGroup);
-    newButton->setStyleSheet(QLatin1String(kGreenButton));
+    newButton->setStyleSheet(QLatin1String(EditorWidgets::greenButton));
     auto *deleteAclButton = new QPushButton(QStringLiteral("Delete"), listGroup);
     deleteAclButton->setObjectName(QStringLiteral("deleteAclButton"));
-    deleteAclButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #f44336; color: white; }"));
+    deleteAclButton->setStyleSheet(QLatin1String(EditorWidgets::redButton));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh"), listGroup);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     listButtons->addWidget(newButton);
@@ -93,19 +89,16 @@ void AclEditorDialog::setupUi()
     middleLayout->setContentsMargins(0, 0, 0, 0);
     auto *entriesGroup = new QGroupBox(QStringLiteral("ACL Entries"), middle);
     auto *entriesLayout = new QVBoxLayout(entriesGroup);
-    entryTable = new QTableWidget(0, 8, entriesGroup);
-    entryTable->setObjectName(QStringLiteral("entryTable"));
-    entryTable->setHorizontalHeaderLabels(
+    entryTable = EditorWidgets::listTable(
+        "entryTable",
         {QStringLiteral("Seq"), QStringLiteral("Action"), QStringLiteral("Protocol"),
          QStringLiteral("Source"), QStringLiteral("Destination"), QStringLiteral("Src Port"),
-         QStringLiteral("Dst Port"), QStringLiteral("Log")});
-    entryTable->horizontalHeader()->setStretchLastSection(true);
-    entryTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    entryTable->setAlternatingRowColors(true);
+         QStringLiteral("Dst Port"), QStringLiteral("Log")},
+        entriesGroup);
     entriesLayout->addWidget(entryTable);
     auto *ruleButtons = new QHBoxLayout;
     auto *addButton = new QPushButton(QStringLiteral("Add Rule"), entriesGroup);
-    addButton->setStyleSheet(QLatin1String(kGreenButton));
+    addButton->setStyleSheet(QLatin1String(EditorWidgets::greenButton));
     auto *editButton = new QPushButton(QStringLiteral("Edit"), entriesGroup);
     auto *deleteRuleButton = new QPushButton(QStringLiteral("Delete"), entriesGroup);
     deleteRuleButton->setObjectName(QStringLiteral("deleteRuleButton"));
@@ -206,28 +199,19 @@ void AclEditorDialog::setupUi()
 
     auto *previewGroup = new QGroupBox(QStringLiteral("Configuration Preview"), right);
     auto *previewLayout = new QVBoxLayout(previewGroup);
-    previewEdit = new QTextEdit(previewGroup);
-    previewEdit->setObjectName(QStringLiteral("previewEdit"));
-    previewEdit->setReadOnly(true);
-    previewEdit->setStyleSheet(QStringLiteral(
-        "QTextEdit { background-color: #1e1e1e; font-family: monospace; font-size: 11px; }"));
-    useLightTextOnDarkPane(previewEdit);
+    previewEdit =
+        EditorWidgets::darkPane("previewEdit", EditorWidgets::PaneFont::Small, previewGroup);
     // A wrapped rule would read as two lines of configuration.
     previewEdit->setLineWrapMode(QTextEdit::NoWrap);
     auto *generateButton = new QPushButton(QStringLiteral("Generate Config"), previewGroup);
-    generateButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #00bceb; color: white; }"));
+    generateButton->setStyleSheet(QLatin1String(EditorWidgets::blueButton));
     previewLayout->addWidget(previewEdit);
     previewLayout->addWidget(generateButton);
     rightLayout->addWidget(previewGroup);
     splitter->addWidget(right);
     splitter->setSizes({180, 520, 280});
 
-    auto *bottom = new QHBoxLayout;
-    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addStretch();
-    bottom->addWidget(closeButton);
-    mainLayout->addLayout(bottom);
+    mainLayout->addLayout(EditorWidgets::closingRow(this));
 
     connect(aclList, &QListWidget::currentRowChanged, this, &AclEditorDialog::onAclSelected);
     connect(refreshButton, &QPushButton::clicked, this, &AclEditorDialog::onRefreshAcls);
@@ -242,7 +226,6 @@ void AclEditorDialog::setupUi()
     connect(generateButton, &QPushButton::clicked, this, &AclEditorDialog::onGenerateConfig);
     connect(protocolCombo, &QComboBox::currentTextChanged, this,
             &AclEditorDialog::onProtocolChanged);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void AclEditorDialog::populateDemoAcls()

@@ -5,17 +5,17 @@
 #include "editors/celltonebrush.h"
 #include "editors/commandblock.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,39 +51,24 @@ void Dot1xDialog::setupUi()
     mainLayout->addWidget(globalGroup);
 
     auto *top = new QHBoxLayout;
-    auto *refreshButton = new QPushButton(QStringLiteral("Refresh Status"), this);
-    refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #00bceb; color: white; padding: 6px 12px; }"));
+    QPushButton *refreshButton = EditorWidgets::refreshStatusButton(this);
     auto *statsButton = new QPushButton(QStringLiteral("Show Statistics"), this);
-    infoLabel = new QLabel(QStringLiteral("Select a port to configure"), this);
-    infoLabel->setObjectName(QStringLiteral("infoLabel"));
-    infoLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    infoLabel =
+        EditorWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
     top->addWidget(refreshButton);
     top->addWidget(statsButton);
     top->addStretch();
     top->addWidget(infoLabel);
     mainLayout->addLayout(top);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    auto *tableGroup = new QGroupBox(QStringLiteral("Port Authentication Status"), splitter);
-    auto *tableLayout = new QVBoxLayout(tableGroup);
-    portTable = new QTableWidget(0, 6, tableGroup);
-    portTable->setObjectName(QStringLiteral("portTable"));
-    portTable->setHorizontalHeaderLabels({QStringLiteral("Interface"), QStringLiteral("Auth State"),
-                                          QStringLiteral("Method"), QStringLiteral("Supplicant"),
-                                          QStringLiteral("VLAN"), QStringLiteral("Host Mode")});
-    portTable->horizontalHeader()->setStretchLastSection(true);
-    portTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    portTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    portTable->setAlternatingRowColors(true);
-    // The rows are example data; an edited cell would change nothing.
-    portTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableLayout->addWidget(portTable);
-    splitter->addWidget(tableGroup);
-
-    auto *configGroup = new QGroupBox(QStringLiteral("Port 802.1X Configuration"), splitter);
-    auto *configLayout = new QVBoxLayout(configGroup);
+    EditorWidgets::PortDashboard dashboard(
+        this, QStringLiteral("Port Authentication Status"),
+        { QStringLiteral("Interface"), QStringLiteral("Auth State"), QStringLiteral("Method"),
+          QStringLiteral("Supplicant"), QStringLiteral("VLAN"), QStringLiteral("Host Mode") },
+        QStringLiteral("Port 802.1X Configuration"));
+    portTable = dashboard.table;
+    QGroupBox *configGroup = dashboard.settings;
+    QVBoxLayout *configLayout = dashboard.settingsLayout;
     auto *form = new QFormLayout;
     controlModeCombo = new QComboBox(configGroup);
     controlModeCombo->setObjectName(QStringLiteral("controlModeCombo"));
@@ -108,28 +93,15 @@ void Dot1xDialog::setupUi()
         configGroup);
     legend->setStyleSheet(QStringLiteral("font-size: 10px; padding: 10px;"));
     configLayout->addWidget(legend);
-    configLayout->addStretch();
-    auto *applyButton = new QPushButton(QStringLiteral("Apply Configuration"), configGroup);
-    applyButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #4CAF50; color: white; font-weight: bold; "
-                       "padding: 8px 16px; }"));
-    configLayout->addWidget(applyButton);
-    splitter->addWidget(configGroup);
-    splitter->setSizes({600, 300});
-    mainLayout->addWidget(splitter, 1);   // the table takes the height the window gains
-
-    auto *bottom = new QHBoxLayout;
-    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addStretch();
-    bottom->addWidget(closeButton);
-    mainLayout->addLayout(bottom);
+    QPushButton *applyButton =
+        dashboard.finish(mainLayout, QStringLiteral("Apply Configuration"));
+    mainLayout->addLayout(EditorWidgets::closingRow(this));
 
     connect(enableButton, &QPushButton::clicked, this, &Dot1xDialog::onEnableGlobal);
     connect(refreshButton, &QPushButton::clicked, this, &Dot1xDialog::onRefresh);
     connect(statsButton, &QPushButton::clicked, this, &Dot1xDialog::onShowStatistics);
     connect(portTable, &QTableWidget::itemSelectionChanged, this, &Dot1xDialog::onPortSelected);
     connect(applyButton, &QPushButton::clicked, this, &Dot1xDialog::onApplyChanges);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void Dot1xDialog::populateDemoData()
@@ -172,8 +144,7 @@ void Dot1xDialog::onApplyChanges()
 {
     const Dot1xPortInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to configure."));
+        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     Dot1x::Settings settings;
@@ -181,15 +152,9 @@ void Dot1xDialog::onApplyChanges()
     settings.hostMode = hostModeCombo->currentText();
     settings.reauthPeriod = reauthSpin->value();
     const QString shortName = p->interfaceName;
-    const QStringList lines = Dot1x::applyLines(shortName, settings);
-    if (!EditorKit::isConnected(serialManager)) {
-        Prompter::instance().information(
-            this, QStringLiteral("Commands to Apply"),
-            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
-        return;
-    }
-    const BlockWriteResult r = writeBlock(serialManager, lines);
-    infoLabel->setText(r.statusText(QStringLiteral("Applied 802.1X config to %1").arg(shortName)));
+    EditorPrompts::applyPortLines(this, serialManager, Dot1x::applyLines(shortName, settings),
+                                  infoLabel,
+                                  QStringLiteral("Applied 802.1X config to %1").arg(shortName));
 }
 
 void Dot1xDialog::onEnableGlobal()

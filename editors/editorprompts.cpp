@@ -1,8 +1,11 @@
 #include "editorprompts.h"
 
 #include "blockwriter.h"
+#include "commandblock.h"
 #include "common/prompter.h"
 #include "editorkit.h"
+
+#include <QLabel>
 
 namespace EditorPrompts {
 
@@ -18,6 +21,23 @@ bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text)
 void showWriteFailed(QWidget *parent, const BlockWriteResult &result)
 {
     Prompter::instance().warning(parent, writeFailedTitle(), writeFailedText(result.error));
+}
+
+void showSelectPort(QWidget *parent, const QString &text)
+{
+    Prompter::instance().information(parent, QStringLiteral("Select Port"), text);
+}
+
+void applyPortLines(QWidget *parent, SerialManager *link, const QStringList &lines,
+                    QLabel *status, const QString &done)
+{
+    if (!EditorKit::isConnected(link)) {
+        Prompter::instance().information(
+            parent, QStringLiteral("Commands to Apply"),
+            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
+        return;
+    }
+    status->setText(writeBlock(link, lines).statusText(done));
 }
 
 } // namespace EditorPrompts

@@ -1,10 +1,14 @@
 #pragma once
-// The kit's two boxes, shown through the Prompter: the field check's "Invalid Input"
-// warning and the "Write Failed" warning of an action whose success would be a box.
+// The kit's boxes, shown through the Prompter: the field check's "Invalid Input" warning,
+// the "Write Failed" warning of an action whose success would be a box, and the per-port
+// dashboards' boxes.
 
 #include <QString>
+#include <QStringList>
 
+class QLabel;
 class QWidget;
+class SerialManager;
 struct BlockWriteResult;
 
 namespace EditorPrompts {
@@ -16,5 +20,13 @@ bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text)
 
 // The warning "Write Failed" with "Write failed: <error>".
 void showWriteFailed(QWidget *parent, const BlockWriteResult &result);
+
+// The per-port dashboards' "Select Port" box, for an action that needs a selected port.
+void showSelectPort(QWidget *parent, const QString &text);
+
+// Their apply: without a link the box "Commands to Apply" shows the lines that would be sent;
+// with one they are written and the status line tells how that went (done: on success).
+void applyPortLines(QWidget *parent, SerialManager *link, const QStringList &lines,
+                    QLabel *status, const QString &done);
 
 } // namespace EditorPrompts

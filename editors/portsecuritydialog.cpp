@@ -5,6 +5,8 @@
 #include "editors/celltonebrush.h"
 #include "editors/commandblock.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 #include "panel/switchtypes.h"
 
 #include <QCheckBox>
@@ -12,11 +14,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,15 +34,11 @@ void PortSecurityDialog::setupUi()
     auto *mainLayout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    auto *refreshButton = new QPushButton(QStringLiteral("Refresh Status"), this);
-    refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: #00bceb; color: white; padding: 6px 12px; }"));
+    QPushButton *refreshButton = EditorWidgets::refreshStatusButton(this);
     auto *clearButton = new QPushButton(QStringLiteral("Clear Violation"), this);
     auto *macsButton = new QPushButton(QStringLiteral("Show MAC Addresses"), this);
-    infoLabel = new QLabel(QStringLiteral("Select a port to configure"), this);
-    infoLabel->setObjectName(QStringLiteral("infoLabel"));
-    infoLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    infoLabel =
+        EditorWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
     top->addWidget(refreshButton);
     top->addWidget(clearButton);
     top->addWidget(macsButton);
@@ -50,25 +46,14 @@ void PortSecurityDialog::setupUi()
     top->addWidget(infoLabel);
     mainLayout->addLayout(top);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    auto *tableGroup = new QGroupBox(QStringLiteral("Port Security Status"), splitter);
-    auto *tableLayout = new QVBoxLayout(tableGroup);
-    portTable = new QTableWidget(0, 6, tableGroup);
-    portTable->setObjectName(QStringLiteral("portTable"));
-    portTable->setHorizontalHeaderLabels({QStringLiteral("Interface"), QStringLiteral("Security"),
-                                          QStringLiteral("Max MACs"), QStringLiteral("Current"),
-                                          QStringLiteral("Violation"), QStringLiteral("Status")});
-    portTable->horizontalHeader()->setStretchLastSection(true);
-    portTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    portTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    portTable->setAlternatingRowColors(true);
-    // The rows are example data; an edited cell would change nothing.
-    portTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tableLayout->addWidget(portTable);
-    splitter->addWidget(tableGroup);
-
-    auto *configGroup = new QGroupBox(QStringLiteral("Port Security Configuration"), splitter);
-    auto *configLayout = new QVBoxLayout(configGroup);
+    EditorWidgets::PortDashboard dashboard(
+        this, QStringLiteral("Port Security Status"),
+        { QStringLiteral("Interface"), QStringLiteral("Security"), QStringLiteral("Max MACs"),
+          QStringLiteral("Current"), QStringLiteral("Violation"), QStringLiteral("Status") },
+        QStringLiteral("Port Security Configuration"));
+    portTable = dashboard.table;
+    QGroupBox *configGroup = dashboard.settings;
+    QVBoxLayout *configLayout = dashboard.settingsLayout;
     auto *form = new QFormLayout;
     enableCheck = new QCheckBox(QStringLiteral("Enable Port Security"), configGroup);
     enableCheck->setObjectName(QStringLiteral("enableCheck"));
@@ -93,21 +78,8 @@ void PortSecurityDialog::setupUi()
         configGroup);
     help->setStyleSheet(QStringLiteral("color: #888; font-size: 10px; padding: 10px;"));
     configLayout->addWidget(help);
-    configLayout->addStretch();
-    auto *applyButton = new QPushButton(QStringLiteral("Apply Changes"), configGroup);
-    applyButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #4CAF50; color: white; font-weight: bold; "
-                       "padding: 8px 16px; }"));
-    configLayout->addWidget(applyButton);
-    splitter->addWidget(configGroup);
-    splitter->setSizes({600, 300});
-    mainLayout->addWidget(splitter, 1);   // the table takes the height the window gains
-
-    auto *bottom = new QHBoxLayout;
-    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
-    bottom->addStretch();
-    bottom->addWidget(closeButton);
-    mainLayout->addLayout(bottom);
+    QPushButton *applyButton = dashboard.finish(mainLayout, QStringLiteral("Apply Changes"));
+    mainLayout->addLayout(EditorWidgets::closingRow(this));
 
     connect(refreshButton, &QPushButton::clicked, this, &PortSecurityDialog::onRefresh);
     connect(clearButton, &QPushButton::clicked, this, &PortSecurityDialog::onClearViolation);
@@ -115,7 +87,6 @@ void PortSecurityDialog::setupUi()
     connect(portTable, &QTableWidget::itemSelectionChanged, this,
             &PortSecurityDialog::onPortSelected);
     connect(applyButton, &QPushButton::clicked, this, &PortSecurityDialog::onApplyChanges);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void PortSecurityDialog::populateDemoData()
@@ -158,8 +129,7 @@ void PortSecurityDialog::onApplyChanges()
 {
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to configure."));
+        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     PortSecurity::Settings settings;
@@ -168,23 +138,17 @@ void PortSecurityDialog::onApplyChanges()
     settings.violationAction = violationCombo->currentText();
     settings.sticky = stickyCheck->isChecked();
     const QString shortName = p->interfaceName;
-    const QStringList lines = PortSecurity::applyLines(shortName, settings);
-    if (!EditorKit::isConnected(serialManager)) {
-        Prompter::instance().information(
-            this, QStringLiteral("Commands to Apply"),
-            QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
-        return;
-    }
-    const BlockWriteResult r = writeBlock(serialManager, lines);
-    infoLabel->setText(r.statusText(QStringLiteral("Applied port security to %1").arg(shortName)));
+    EditorPrompts::applyPortLines(this, serialManager,
+                                  PortSecurity::applyLines(shortName, settings), infoLabel,
+                                  QStringLiteral("Applied port security to %1").arg(shortName));
 }
 
 void PortSecurityDialog::onClearViolation()
 {
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        Prompter::instance().information(this, QStringLiteral("Select Port"),
-                                         QStringLiteral("Please select a port to clear violation."));
+        EditorPrompts::showSelectPort(this,
+                                      QStringLiteral("Please select a port to clear violation."));
         return;
     }
     const QString shortName = p->interfaceName;

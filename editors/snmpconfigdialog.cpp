@@ -1,10 +1,10 @@
 #include "snmpconfigdialog.h"
 
 #include "common/prompter.h"
-#include "editors/darkpane.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 #include "editors/snmpmibreference.h"
 
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,18 +25,12 @@
 
 namespace {
 
-const char *const kBlueButton = "QPushButton { background-color: #00bceb; color: white; }";
-const char *const kGreenButton = "QPushButton { background-color: #4CAF50; color: white; }";
-const char *const kRedButton = "QPushButton { background-color: #f44336; color: white; }";
-
-QPushButton *styledButton(const QString &text, const char *name, const char *style)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(QLatin1String(name));
-    if (style)
-        button->setStyleSheet(QLatin1String(style));
-    return button;
-}
+using EditorWidgets::blueButton;
+using EditorWidgets::greenButton;
+using EditorWidgets::introLabel;
+using EditorWidgets::listTable;
+using EditorWidgets::redButton;
+using EditorWidgets::styledButton;
 
 QLineEdit *lineEdit(const char *name, const QString &placeholder = QString())
 {
@@ -47,31 +40,12 @@ QLineEdit *lineEdit(const char *name, const QString &placeholder = QString())
     return edit;
 }
 
-QTableWidget *listTable(const char *name, const QStringList &headers)
-{
-    auto *table = new QTableWidget(0, int(headers.size()));
-    table->setObjectName(QLatin1String(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setAlternatingRowColors(true);
-    return table;
-}
-
 void appendRow(QTableWidget *table, const QStringList &cells)
 {
     const int row = table->rowCount();
     table->insertRow(row);
     for (int c = 0; c < cells.size(); ++c)
         table->setItem(row, c, new QTableWidgetItem(cells.at(c)));
-}
-
-QLabel *intro(const QString &richText)
-{
-    auto *label = new QLabel(richText);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    return label;
 }
 
 // Removes the table's current row and the same element of its list; nothing without one.
@@ -110,15 +84,14 @@ void SnmpConfigDialog::setupUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    statusLabel = new QLabel(QStringLiteral("Configure SNMP settings for switch monitoring"));
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    statusLabel =
+        EditorWidgets::statusLabel(QStringLiteral("Configure SNMP settings for switch monitoring"));
     top->addWidget(statusLabel);
     top->addStretch();
-    QPushButton *refresh = styledButton(QStringLiteral("Refresh Config"), "refreshButton", kBlueButton);
+    QPushButton *refresh = styledButton(QStringLiteral("Refresh Config"), "refreshButton", blueButton);
     connect(refresh, &QPushButton::clicked, this, &SnmpConfigDialog::onRefreshConfig);
     top->addWidget(refresh);
-    QPushButton *test = styledButton(QStringLiteral("Test SNMP"), "testButton", nullptr);
+    QPushButton *test = styledButton(QStringLiteral("Test SNMP"), "testButton");
     connect(test, &QPushButton::clicked, this, &SnmpConfigDialog::onTestSnmp);
     top->addWidget(test);
     layout->addLayout(top);
@@ -166,7 +139,7 @@ void SnmpConfigDialog::setupUi()
     // Communities (v1/v2c)
     auto *communityPage = new QWidget;
     auto *communityLayout = new QVBoxLayout(communityPage);
-    communityLayout->addWidget(intro(QStringLiteral(
+    communityLayout->addWidget(introLabel(QStringLiteral(
         "<b>SNMPv1/v2c Communities</b><br>Communities act as passwords for SNMP access. Use "
         "ACLs to restrict access by IP.")));
     communityTable = listTable("communityTable", { QStringLiteral("Community String"),
@@ -186,11 +159,11 @@ void SnmpConfigDialog::setupUi()
     aclEdit = lineEdit("aclEdit", QStringLiteral("ACL name (optional)"));
     aclEdit->setMaximumWidth(150);
     addCommunityRow->addWidget(aclEdit);
-    QPushButton *addCommunity = styledButton(QStringLiteral("Add"), "addCommunityButton", kGreenButton);
+    QPushButton *addCommunity = styledButton(QStringLiteral("Add"), "addCommunityButton", greenButton);
     connect(addCommunity, &QPushButton::clicked, this, &SnmpConfigDialog::onAddCommunity);
     addCommunityRow->addWidget(addCommunity);
     QPushButton *removeCommunity =
-        styledButton(QStringLiteral("Remove Selected"), "removeCommunityButton", kRedButton);
+        styledButton(QStringLiteral("Remove Selected"), "removeCommunityButton", redButton);
     connect(removeCommunity, &QPushButton::clicked, this, &SnmpConfigDialog::onRemoveCommunity);
     addCommunityRow->addWidget(removeCommunity);
     communityLayout->addWidget(addCommunityGroup);
@@ -199,7 +172,7 @@ void SnmpConfigDialog::setupUi()
     // SNMPv3 Users
     auto *userPage = new QWidget;
     auto *userLayout = new QVBoxLayout(userPage);
-    userLayout->addWidget(intro(QStringLiteral(
+    userLayout->addWidget(introLabel(QStringLiteral(
         "<b>SNMPv3 Users</b><br>SNMPv3 provides authentication and encryption. Configure users "
         "with security levels:<br>\u2022 <b>noAuthNoPriv</b> - No security (username only)<br>"
         "\u2022 <b>authNoPriv</b> - Authentication only (MD5/SHA)<br>\u2022 <b>authPriv</b> - "
@@ -236,11 +209,11 @@ void SnmpConfigDialog::setupUi()
     privPasswordEdit->setEchoMode(QLineEdit::Password);
     addUserGrid->addWidget(privPasswordEdit, 2, 3);
     auto *userButtons = new QHBoxLayout;
-    QPushButton *addUser = styledButton(QStringLiteral("Add User"), "addUserButton", kGreenButton);
+    QPushButton *addUser = styledButton(QStringLiteral("Add User"), "addUserButton", greenButton);
     connect(addUser, &QPushButton::clicked, this, &SnmpConfigDialog::onAddV3User);
     userButtons->addWidget(addUser);
     QPushButton *removeUser =
-        styledButton(QStringLiteral("Remove Selected"), "removeUserButton", kRedButton);
+        styledButton(QStringLiteral("Remove Selected"), "removeUserButton", redButton);
     connect(removeUser, &QPushButton::clicked, this, &SnmpConfigDialog::onRemoveV3User);
     userButtons->addWidget(removeUser);
     userButtons->addStretch();
@@ -251,7 +224,7 @@ void SnmpConfigDialog::setupUi()
     // Trap Receivers
     auto *trapPage = new QWidget;
     auto *trapLayout = new QVBoxLayout(trapPage);
-    trapLayout->addWidget(intro(QStringLiteral(
+    trapLayout->addWidget(introLabel(QStringLiteral(
         "<b>SNMP Trap Receivers</b><br>Configure where to send SNMP traps/notifications for "
         "network events.")));
     trapReceiverTable = listTable("trapReceiverTable",
@@ -278,10 +251,10 @@ void SnmpConfigDialog::setupUi()
     addTrapRow->addWidget(new QLabel(QStringLiteral("Community:")));
     trapCommunityEdit = lineEdit("trapCommunityEdit", communityValues.readOnly);
     addTrapRow->addWidget(trapCommunityEdit);
-    QPushButton *addTrap = styledButton(QStringLiteral("Add"), "addReceiverButton", kGreenButton);
+    QPushButton *addTrap = styledButton(QStringLiteral("Add"), "addReceiverButton", greenButton);
     connect(addTrap, &QPushButton::clicked, this, &SnmpConfigDialog::onAddTrapReceiver);
     addTrapRow->addWidget(addTrap);
-    QPushButton *removeTrap = styledButton(QStringLiteral("Remove"), "removeReceiverButton", kRedButton);
+    QPushButton *removeTrap = styledButton(QStringLiteral("Remove"), "removeReceiverButton", redButton);
     connect(removeTrap, &QPushButton::clicked, this, &SnmpConfigDialog::onRemoveTrapReceiver);
     addTrapRow->addWidget(removeTrap);
     trapLayout->addWidget(addTrapGroup);
@@ -312,48 +285,27 @@ void SnmpConfigDialog::setupUi()
     // "&&" shows one "&" (a single one would mark a shortcut).
     auto *mibDetailsGroup = new QGroupBox(QStringLiteral("MIB Details && OIDs"));
     auto *mibDetailsLayout = new QVBoxLayout(mibDetailsGroup);
-    mibDetails = new QTextEdit;
-    mibDetails->setObjectName(QStringLiteral("mibDetails"));
-    mibDetails->setReadOnly(true);
-    mibDetails->setStyleSheet(QStringLiteral(
-        "QTextEdit { background-color: #1e1e1e; font-family: monospace; font-size: 11px; }"));
-    useLightTextOnDarkPane(mibDetails);
+    mibDetails = EditorWidgets::darkPane("mibDetails", EditorWidgets::PaneFont::Small);
     mibDetailsLayout->addWidget(mibDetails);
     mibLayout->addWidget(mibDetailsGroup);
     tabs->addTab(mibPage, QStringLiteral("MIB Reference"));
 
     // Config Preview
-    auto *previewPage = new QWidget;
-    auto *previewLayout = new QVBoxLayout(previewPage);
-    previewLayout->addWidget(
-        new QLabel(QStringLiteral("Generated IOS commands based on your SNMP configuration:")));
-    configPreview = new QTextEdit;
-    configPreview->setObjectName(QStringLiteral("configPreview"));
-    configPreview->setReadOnly(true);
-    configPreview->setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
-    useLightTextOnDarkPane(configPreview);
-    previewLayout->addWidget(configPreview);
-    QPushButton *generate =
-        styledButton(QStringLiteral("Generate Configuration"), "generateButton", kBlueButton);
-    connect(generate, &QPushButton::clicked, this, &SnmpConfigDialog::onGenerateConfig);
-    previewLayout->addWidget(generate);
-    tabs->addTab(previewPage, QStringLiteral("Config Preview"));
+    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+        QStringLiteral("Generated IOS commands based on your SNMP configuration:"));
+    configPreview = preview.pane;
+    connect(preview.generateButton, &QPushButton::clicked, this,
+            &SnmpConfigDialog::onGenerateConfig);
+    tabs->addTab(preview.page, QStringLiteral("Config Preview"));
 
     layout->addWidget(tabs);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
     QPushButton *apply = styledButton(
         QStringLiteral("Apply to Switch"), "applyButton",
         "QPushButton { background-color: #ff6b35; color: white; font-weight: bold; "
         "padding: 10px 20px; font-size: 12px; }");
     connect(apply, &QPushButton::clicked, this, &SnmpConfigDialog::onApplyConfig);
-    bottom->addWidget(apply);
-    QPushButton *close = styledButton(QStringLiteral("Close"), "closeButton", nullptr);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    layout->addLayout(EditorWidgets::closingRow(this, { apply }));
 }
 
 void SnmpConfigDialog::setupMibReference()

@@ -2,8 +2,8 @@
 
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
-#include "editors/darkpane.h"
 #include "editors/editorkit.h"
+#include "editors/editorwidgets.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -25,18 +25,11 @@
 
 namespace {
 
-const char *const kBlueButton = "QPushButton { background-color: #00bceb; color: white; }";
-const char *const kOrangeButton = "QPushButton { background-color: #ff6b35; color: white; }";
-const char *const kRootStyle = "color: #4CAF50; font-weight: bold;";
+using EditorWidgets::blueButton;
+using EditorWidgets::orangeButton;
+using EditorWidgets::styledButton;
 
-QPushButton *button(const QString &text, const char *name, const char *style = nullptr)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    if (style)
-        b->setStyleSheet(QLatin1String(style));
-    return b;
-}
+const char *const kRootStyle = "color: #4CAF50; font-weight: bold;";
 
 QCheckBox *check(const QString &text, const char *name, const char *tip = nullptr)
 {
@@ -82,12 +75,11 @@ void SpanningTreeDialog::setupUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
-    statusLabel = new QLabel(QStringLiteral("Spanning Tree Protocol configuration and status"));
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    statusLabel = EditorWidgets::statusLabel(
+        QStringLiteral("Spanning Tree Protocol configuration and status"));
     header->addWidget(statusLabel);
     header->addStretch();
-    QPushButton *refresh = button(QStringLiteral("Refresh"), "refreshButton", kBlueButton);
+    QPushButton *refresh = styledButton(QStringLiteral("Refresh"), "refreshButton", blueButton);
     connect(refresh, &QPushButton::clicked, this, &SpanningTreeDialog::onRefresh);
     header->addWidget(refresh);
     layout->addLayout(header);
@@ -108,11 +100,12 @@ void SpanningTreeDialog::setupUi()
     modeCombo->setCurrentText(QStringLiteral("rapid-pvst"));
     modeLayout->addWidget(modeCombo);
     modeLayout->addStretch();
-    QPushButton *primary = button(QStringLiteral("Set Root Primary"), "rootPrimaryButton",
-                                  "QPushButton { background-color: #4CAF50; color: white; }");
+    QPushButton *primary = styledButton(QStringLiteral("Set Root Primary"), "rootPrimaryButton",
+                                        EditorWidgets::greenButton);
     connect(primary, &QPushButton::clicked, this, &SpanningTreeDialog::onSetRootPrimary);
     modeLayout->addWidget(primary);
-    QPushButton *secondary = button(QStringLiteral("Set Root Secondary"), "rootSecondaryButton");
+    QPushButton *secondary =
+        styledButton(QStringLiteral("Set Root Secondary"), "rootSecondaryButton");
     connect(secondary, &QPushButton::clicked, this, &SpanningTreeDialog::onSetRootSecondary);
     modeLayout->addWidget(secondary);
     statusLayout->addWidget(modeGroup);
@@ -121,13 +114,9 @@ void SpanningTreeDialog::setupUi()
     auto *instanceGroup = new QGroupBox(QStringLiteral("STP Instances (VLANs)"));
     instanceGroup->setMaximumWidth(500);
     auto *instanceLayout = new QVBoxLayout(instanceGroup);
-    instanceTable = new QTableWidget(0, 4);
-    instanceTable->setObjectName(QStringLiteral("instanceTable"));
-    instanceTable->setHorizontalHeaderLabels({ QStringLiteral("VLAN"), QStringLiteral("Root Bridge"),
-                                               QStringLiteral("This Bridge"), QStringLiteral("Root Port") });
-    instanceTable->horizontalHeader()->setStretchLastSection(true);
-    instanceTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    instanceTable->setAlternatingRowColors(true);
+    instanceTable = EditorWidgets::listTable(
+        "instanceTable", { QStringLiteral("VLAN"), QStringLiteral("Root Bridge"),
+                           QStringLiteral("This Bridge"), QStringLiteral("Root Port") });
     instanceLayout->addWidget(instanceTable);
     splitter->addWidget(instanceGroup);
 
@@ -200,8 +189,8 @@ void SpanningTreeDialog::setupUi()
                                   "Enable BPDU guard on all PortFast enabled ports");
     featureGrid->addWidget(bpduGuardDefaultCheck, 2, 0);
     globalLayout->addWidget(features);
-    QPushButton *applyGlobal = button(QStringLiteral("Apply Global Settings"), "applyGlobalButton",
-                                      kOrangeButton);
+    QPushButton *applyGlobal =
+        styledButton(QStringLiteral("Apply Global Settings"), "applyGlobalButton", orangeButton);
     connect(applyGlobal, &QPushButton::clicked, this, &SpanningTreeDialog::onApplyGlobalSettings);
     globalLayout->addWidget(applyGlobal);
     globalLayout->addStretch();
@@ -239,15 +228,13 @@ void SpanningTreeDialog::setupUi()
                            "Detect unidirectional link failures");
     portGrid->addWidget(loopGuardCheck, 2, 0);
     portLayout->addWidget(portFeatures);
-    QPushButton *applyPort = button(QStringLiteral("Apply Port Settings"), "applyPortButton",
-                                    kOrangeButton);
+    QPushButton *applyPort =
+        styledButton(QStringLiteral("Apply Port Settings"), "applyPortButton", orangeButton);
     connect(applyPort, &QPushButton::clicked, this, &SpanningTreeDialog::onApplyPortSettings);
     portLayout->addWidget(applyPort);
-    auto *warning = new QLabel(QStringLiteral(
+    auto *warning = EditorWidgets::introLabel(QStringLiteral(
         "\u26A0\uFE0F <b>Warning:</b> Incorrect STP configuration can cause network loops and "
         "outages. Only enable PortFast on ports connected to end devices, not switches."));
-    warning->setTextFormat(Qt::RichText);
-    warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral(
         "color: #ff9800; background-color: #fff3e0; padding: 10px; border-radius: 5px;"));
     portLayout->addWidget(warning);
@@ -255,31 +242,16 @@ void SpanningTreeDialog::setupUi()
     tabs->addTab(port, QStringLiteral("Port Configuration"));
 
     // Config Preview
-    auto *preview = new QWidget;
-    auto *previewLayout = new QVBoxLayout(preview);
-    previewLayout->addWidget(
-        new QLabel(QStringLiteral("Generated IOS commands based on STP configuration:")));
-    configPreview = new QTextEdit;
-    configPreview->setObjectName(QStringLiteral("configPreview"));
-    configPreview->setReadOnly(true);
-    configPreview->setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
-    useLightTextOnDarkPane(configPreview);
-    previewLayout->addWidget(configPreview);
-    QPushButton *generate = button(QStringLiteral("Generate Configuration"), "generateButton",
-                                   kBlueButton);
-    connect(generate, &QPushButton::clicked, this, &SpanningTreeDialog::onGenerateConfig);
-    previewLayout->addWidget(generate);
-    tabs->addTab(preview, QStringLiteral("Config Preview"));
+    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+        QStringLiteral("Generated IOS commands based on STP configuration:"));
+    configPreview = preview.pane;
+    connect(preview.generateButton, &QPushButton::clicked, this,
+            &SpanningTreeDialog::onGenerateConfig);
+    tabs->addTab(preview.page, QStringLiteral("Config Preview"));
 
     layout->addWidget(tabs);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    QPushButton *close = button(QStringLiteral("Close"), "closeButton");
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    layout->addLayout(EditorWidgets::closingRow(this));
 
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &SpanningTreeDialog::onStpModeChanged);
     connect(instanceTable, &QTableWidget::currentCellChanged, this,

@@ -3,9 +3,9 @@
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
 #include "editors/commandblock.h"
-#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 #include "editors/loggingcommands.h"
 
 #include <QCheckBox>
@@ -69,9 +69,8 @@ void SyslogViewerDialog::setupUi()
     auto *mainLayout = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
-    statusLabel = new QLabel(QStringLiteral("View and filter syslog messages"), this);
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    statusLabel = EditorWidgets::statusLabel(QStringLiteral("View and filter syslog messages"),
+                                             "statusLabel", this);
     refreshLabel = new QLabel(QStringLiteral("Last refresh: Never"), this);
     refreshLabel->setObjectName(QStringLiteral("refreshLabel"));
     header->addWidget(statusLabel);
@@ -127,12 +126,10 @@ void SyslogViewerDialog::setupUi()
     intervalSpin->setSuffix(QStringLiteral(" sec"));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh Now"), viewer);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #00bceb; color: white; }"));
+    refreshButton->setStyleSheet(QLatin1String(EditorWidgets::blueButton));
     auto *exportButton = new QPushButton(QStringLiteral("Export Log"), viewer);
     auto *clearLogButton = new QPushButton(QStringLiteral("Clear Log"), viewer);
-    clearLogButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #f44336; color: white; }"));
+    clearLogButton->setStyleSheet(QLatin1String(EditorWidgets::redButton));
     rangeRow->addWidget(new QLabel(QStringLiteral("From:"), viewer));
     rangeRow->addWidget(fromEdit);
     rangeRow->addWidget(new QLabel(QStringLiteral("To:"), viewer));
@@ -146,27 +143,20 @@ void SyslogViewerDialog::setupUi()
     viewerLayout->addLayout(rangeRow);
 
     auto *splitter = new QSplitter(Qt::Vertical, viewer);
-    messageTable = new QTableWidget(0, 5, splitter);
-    messageTable->setObjectName(QStringLiteral("messageTable"));
-    messageTable->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Severity"),
-                                             QStringLiteral("Facility"), QStringLiteral("Mnemonic"),
-                                             QStringLiteral("Message")});
-    messageTable->horizontalHeader()->setStretchLastSection(true);
-    messageTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    messageTable->setAlternatingRowColors(true);
+    messageTable = EditorWidgets::listTable(
+        "messageTable",
+        {QStringLiteral("Time"), QStringLiteral("Severity"), QStringLiteral("Facility"),
+         QStringLiteral("Mnemonic"), QStringLiteral("Message")},
+        splitter);
     // The cells show the held messages; editing one would change nothing else.
     messageTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     messageTable->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
     messageTable->setSortingEnabled(true);
     auto *detailsGroup = new QGroupBox(QStringLiteral("Message Details"), splitter);
     auto *detailsLayout = new QVBoxLayout(detailsGroup);
-    detailsPane = new QTextEdit(detailsGroup);
-    detailsPane->setObjectName(QStringLiteral("detailsPane"));
-    detailsPane->setReadOnly(true);
+    detailsPane = EditorWidgets::darkPane("detailsPane", EditorWidgets::PaneFont::Normal,
+                                          detailsGroup);
     detailsPane->setMaximumHeight(150);
-    detailsPane->setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
-    useLightTextOnDarkPane(detailsPane);
     detailsLayout->addWidget(detailsPane);
     splitter->addWidget(messageTable);
     splitter->addWidget(detailsGroup);
@@ -244,17 +234,12 @@ void SyslogViewerDialog::setupUi()
     configLayout->addWidget(serverGroup);
 
     auto *applyButton = new QPushButton(QStringLiteral("Apply Logging Configuration"), config);
-    applyButton->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: #ff6b35; color: white; }"));
+    applyButton->setStyleSheet(QLatin1String(EditorWidgets::orangeButton));
     configLayout->addWidget(applyButton);
     configLayout->addStretch();
     tabs->addTab(config, QStringLiteral("Logging Configuration"));
 
-    auto *buttons = new QHBoxLayout;
-    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
-    mainLayout->addLayout(buttons);
+    mainLayout->addLayout(EditorWidgets::closingRow(this));
 
     connect(severityCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SyslogViewerDialog::onFilterChanged);
@@ -271,7 +256,6 @@ void SyslogViewerDialog::setupUi()
             [this](int row) { showDetailsOfRow(row); });
     connect(serverButton, &QPushButton::clicked, this, &SyslogViewerDialog::onConfigureServer);
     connect(applyButton, &QPushButton::clicked, this, &SyslogViewerDialog::onApplyLoggingConfig);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void SyslogViewerDialog::populateDemoData()

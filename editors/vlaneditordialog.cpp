@@ -2,9 +2,9 @@
 
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
-#include "editors/darkpane.h"
 #include "editors/editorkit.h"
 #include "editors/editorprompts.h"
+#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,22 +23,14 @@
 
 namespace {
 
-QPushButton *styledButton(const QString &text, const char *name, const char *style)
-{
-    auto *button = new QPushButton(text);
-    button->setObjectName(QLatin1String(name));
-    if (style)
-        button->setStyleSheet(QLatin1String(style));
-    return button;
-}
+using EditorWidgets::blueButton;
+using EditorWidgets::orangeButton;
+using EditorWidgets::styledButton;
 
 QTableWidgetItem *cell(const QString &text)
 {
     return new QTableWidgetItem(text);
 }
-
-const char *const kBlueButton = "QPushButton { background-color: #00bceb; color: white; }";
-const char *const kOrangeButton = "QPushButton { background-color: #ff6b35; color: white; }";
 
 } // namespace
 
@@ -57,12 +49,11 @@ void VlanEditorDialog::setupUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    statusLabel = new QLabel(QStringLiteral("Configure VLANs and port assignments"));
-    statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    statusLabel->setStyleSheet(QStringLiteral("color: #888;"));
+    statusLabel =
+        EditorWidgets::statusLabel(QStringLiteral("Configure VLANs and port assignments"));
     top->addWidget(statusLabel);
     top->addStretch();
-    QPushButton *refresh = styledButton(QStringLiteral("Refresh"), "refreshButton", kBlueButton);
+    QPushButton *refresh = styledButton(QStringLiteral("Refresh"), "refreshButton", blueButton);
     connect(refresh, &QPushButton::clicked, this, &VlanEditorDialog::onRefreshVlans);
     top->addWidget(refresh);
     layout->addLayout(top);
@@ -77,13 +68,9 @@ void VlanEditorDialog::setupUi()
     auto *vlanGroup = new QGroupBox(QStringLiteral("VLANs"));
     vlanGroup->setMinimumWidth(450);
     auto *vlanLayout = new QVBoxLayout(vlanGroup);
-    vlanTable = new QTableWidget(0, 4);
-    vlanTable->setObjectName(QStringLiteral("vlanTable"));
-    vlanTable->setHorizontalHeaderLabels({ QStringLiteral("ID"), QStringLiteral("Name"),
+    vlanTable = EditorWidgets::listTable("vlanTable",
+                                         { QStringLiteral("ID"), QStringLiteral("Name"),
                                            QStringLiteral("Status"), QStringLiteral("Ports") });
-    vlanTable->horizontalHeader()->setStretchLastSection(true);
-    vlanTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    vlanTable->setAlternatingRowColors(true);
     // Read-only: Delete and the Ports refresh find a VLAN by its ID cell, which must stay
     // the row's own record.
     vlanTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,12 +91,12 @@ void VlanEditorDialog::setupUi()
     vlanNameEdit->setObjectName(QStringLiteral("vlanNameEdit"));
     vlanNameEdit->setPlaceholderText(QStringLiteral("VLAN name"));
     createLayout->addWidget(vlanNameEdit);
-    QPushButton *create = styledButton(QStringLiteral("Create"), "createButton",
-                                       "QPushButton { background-color: #4CAF50; color: white; }");
+    QPushButton *create =
+        styledButton(QStringLiteral("Create"), "createButton", EditorWidgets::greenButton);
     connect(create, &QPushButton::clicked, this, &VlanEditorDialog::onCreateVlan);
     createLayout->addWidget(create);
-    QPushButton *remove = styledButton(QStringLiteral("Delete"), "deleteButton",
-                                       "QPushButton { background-color: #f44336; color: white; }");
+    QPushButton *remove =
+        styledButton(QStringLiteral("Delete"), "deleteButton", EditorWidgets::redButton);
     connect(remove, &QPushButton::clicked, this, &VlanEditorDialog::onDeleteVlan);
     createLayout->addWidget(remove);
     vlanLayout->addWidget(createGroup);
@@ -127,11 +114,11 @@ void VlanEditorDialog::setupUi()
     lists->addLayout(availableColumn);
     auto *moveColumn = new QVBoxLayout;
     moveColumn->addStretch();
-    QPushButton *assign = styledButton(QStringLiteral(">>>"), "assignButton", nullptr);
+    QPushButton *assign = styledButton(QStringLiteral(">>>"), "assignButton");
     assign->setToolTip(QStringLiteral("Assign selected ports to VLAN"));
     connect(assign, &QPushButton::clicked, this, &VlanEditorDialog::onAssignPort);
     moveColumn->addWidget(assign);
-    QPushButton *unassign = styledButton(QStringLiteral("<<<"), "removeButton", nullptr);
+    QPushButton *unassign = styledButton(QStringLiteral("<<<"), "removeButton");
     unassign->setToolTip(QStringLiteral("Remove selected ports from VLAN"));
     connect(unassign, &QPushButton::clicked, this, &VlanEditorDialog::onRemovePort);
     moveColumn->addWidget(unassign);
@@ -169,12 +156,9 @@ void VlanEditorDialog::setupUi()
     // Trunk Configuration
     auto *trunk = new QWidget;
     auto *trunkLayout = new QVBoxLayout(trunk);
-    auto *trunkIntro = new QLabel(QStringLiteral(
+    trunkLayout->addWidget(EditorWidgets::introLabel(QStringLiteral(
         "<b>Trunk Port Configuration</b><br>Configure 802.1Q trunk ports for VLAN trunking "
-        "between switches."));
-    trunkIntro->setTextFormat(Qt::RichText);
-    trunkIntro->setWordWrap(true);
-    trunkLayout->addWidget(trunkIntro);
+        "between switches.")));
     auto *trunkGroup = new QGroupBox(QStringLiteral("Configure Trunk Port"));
     auto *trunkForm = new QFormLayout(trunkGroup);
     trunkPortCombo = new QComboBox;
@@ -196,7 +180,7 @@ void VlanEditorDialog::setupUi()
     trunkForm->addRow(QStringLiteral("Native VLAN:"), nativeVlanSpin);
     trunkLayout->addWidget(trunkGroup);
     QPushButton *applyTrunk = styledButton(QStringLiteral("Apply Trunk Configuration"),
-                                           "applyTrunkButton", kOrangeButton);
+                                           "applyTrunkButton", orangeButton);
     connect(applyTrunk, &QPushButton::clicked, this, &VlanEditorDialog::onConfigureTrunk);
     trunkLayout->addWidget(applyTrunk);
     auto *trunkStatusGroup = new QGroupBox(QStringLiteral("Current Trunk Ports Status"));
@@ -221,37 +205,21 @@ void VlanEditorDialog::setupUi()
     tabs->addTab(trunk, QStringLiteral("Trunk Configuration"));
 
     // Config Preview
-    auto *preview = new QWidget;
-    auto *previewLayout = new QVBoxLayout(preview);
-    previewLayout->addWidget(
-        new QLabel(QStringLiteral("Generated IOS commands based on your VLAN configuration:")));
-    configPreview = new QTextEdit;
-    configPreview->setObjectName(QStringLiteral("configPreview"));
-    configPreview->setReadOnly(true);
-    configPreview->setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: #1e1e1e; font-family: monospace; }"));
-    useLightTextOnDarkPane(configPreview);
-    previewLayout->addWidget(configPreview);
-    QPushButton *generate = styledButton(QStringLiteral("Generate Configuration"),
-                                         "generateButton", kBlueButton);
-    connect(generate, &QPushButton::clicked, this, &VlanEditorDialog::onGenerateConfig);
-    previewLayout->addWidget(generate);
-    tabs->addTab(preview, QStringLiteral("Config Preview"));
+    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+        QStringLiteral("Generated IOS commands based on your VLAN configuration:"));
+    configPreview = preview.pane;
+    connect(preview.generateButton, &QPushButton::clicked, this,
+            &VlanEditorDialog::onGenerateConfig);
+    tabs->addTab(preview.page, QStringLiteral("Config Preview"));
 
     layout->addWidget(tabs);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
     QPushButton *apply = styledButton(
         QStringLiteral("Apply to Switch"), "applyButton",
         "QPushButton { background-color: #ff6b35; color: white; font-weight: bold; "
         "padding: 10px 20px; }");
     connect(apply, &QPushButton::clicked, this, &VlanEditorDialog::onApplyConfig);
-    bottom->addWidget(apply);
-    QPushButton *close = styledButton(QStringLiteral("Close"), "closeButton", nullptr);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
+    layout->addLayout(EditorWidgets::closingRow(this, { apply }));
 }
 
 void VlanEditorDialog::populateDemoData()

@@ -7,6 +7,7 @@
 //
 //   bench_snmpwalk [--rows N] [--repeat K]
 
+#include "childprocess.h"
 #include "snmpdpeer.h"
 #include "testmain.h"
 
@@ -17,12 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using kestrune::testkit::SnmpdPeer;
@@ -42,46 +38,13 @@ struct Sample
 // Runs argv with stdout into `outPath`, stderr discarded; measures it alone.
 Sample runChild(const QStringList &argv, const QProcessEnvironment &env, const QString &outPath)
 {
-    std::vector<QByteArray> store;
-    for (const QString &a : argv)
-        store.push_back(a.toLocal8Bit());
-    std::vector<char *> args;
-    for (QByteArray &a : store)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<QByteArray> envStore;
-    for (const QString &e : env.toStringList())
-        envStore.push_back(e.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const QByteArray out = QFile::encodeName(outPath);
-
+    const kestrune::testkit::TimedRun run = kestrune::testkit::runTimed(argv, env, outPath);
     Sample s;
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0)
+    if (!run.started)
         return s;
-    if (pid == 0) {
-        const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = ::open("/dev/null", O_RDWR);
-        if (fd < 0 || null < 0)
-            ::_exit(126);
-        ::dup2(null, 0);
-        ::dup2(fd, 1);
-        ::dup2(null, 2);
-        ::execve(args[0], args.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage ru = {};
-    ::wait4(pid, &status, 0, &ru);
-    const auto t1 = std::chrono::steady_clock::now();
-    s.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    s.cpuMs = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0
-        + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
-    s.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    s.wallMs = run.wallMs;
+    s.cpuMs = run.cpuMs;
+    s.exitCode = run.exitCode;
     QFile f(outPath);
     if (f.open(QIODevice::ReadOnly))
         s.lines = f.readAll().count('\n');

@@ -6,6 +6,7 @@
 //
 //   bench_snmppoll [--cycles N]
 
+#include "childprocess.h"
 #include "monitorkit.h"
 #include "snmpdpeer.h"
 #include "testmain.h"
@@ -18,10 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using kestrune::testkit::SnmpdPeer;
@@ -39,41 +36,8 @@ double processCpuMs()
 // it failed.
 double childCpuMs(const QStringList &argv, const QProcessEnvironment &env)
 {
-    std::vector<QByteArray> store;
-    for (const QString &a : argv)
-        store.push_back(a.toLocal8Bit());
-    std::vector<char *> args;
-    for (QByteArray &a : store)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    std::vector<QByteArray> envStore;
-    for (const QString &e : env.toStringList())
-        envStore.push_back(e.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null < 0)
-            ::_exit(126);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execve(args[0], args.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage ru = {};
-    ::wait4(pid, &status, 0, &ru);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000.0
-        + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000.0;
+    const kestrune::testkit::TimedRun run = kestrune::testkit::runTimed(argv, env);
+    return run.exitCode == 0 ? run.cpuMs : -1;
 }
 
 double median(std::vector<double> v)

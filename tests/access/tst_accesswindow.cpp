@@ -21,10 +21,7 @@ QPushButton *webButton(const EnablingRig &r)
 
 QAction *webAction(const EnablingRig &r)
 {
-    for (QAction *a : r.w->findChildren<QAction *>())
-        if (a->text() == QLatin1String("Open &Web UI in Browser"))
-            return a;
-    return nullptr;
+    return actionByText(*r.w, QStringLiteral("Open &Web UI in Browser"));
 }
 
 QString panelAddress(const EnablingRig &r)

@@ -2,44 +2,19 @@
 // The configuration dialogs' link on one end of a pty and the scripted switch console at
 // "Switch#" on the other; helpers to reach a dialog's named widgets and a file-size limit.
 
-#include "ptypair.h"
-
-#include "console/serialmanager.h"
+#include "filesizelimit.h"
+#include "switchconsole.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QDebug>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <csignal>
-
 namespace configmgmt_test {
 
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
-
-struct ConsoleRig
+struct ConsoleRig : kestrune::testkit::ConsoleLink
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
-            return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("configmgmt");
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
+    bool open() { return ConsoleLink::open(QStringLiteral("configmgmt")); }
 
     // What the console received since the last call: sends a comment line as an end mark
     // and returns what came before it, once it has arrived ("<no mark>" if it never does).
@@ -75,25 +50,6 @@ inline void click(QObject *parent, const char *name)
     child<QAbstractButton>(parent, name)->click();
 }
 
-// Lowers RLIMIT_FSIZE for its lifetime: writes past the limit fail with EFBIG (the signal
-// that would end the process is ignored), as on a full disk; holds for root too.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = bytes;
-        active = setrlimit(RLIMIT_FSIZE, &low) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-    bool isActive() const { return active; }
-
-private:
-    rlimit old {};
-    bool active = false;
-};
+using kestrune::testkit::FileSizeLimit;
 
 } // namespace configmgmt_test

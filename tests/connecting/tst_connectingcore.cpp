@@ -2,6 +2,7 @@
 // check, recording names, markers and lines, owner-only folders and files, the port a
 // Connect means, and the "dialout" group check with the text it gives.
 
+#include "programfiles.h"
 #include "testmain.h"
 
 #include "console/deviceconfig.h"
@@ -16,25 +17,11 @@
 
 #include <sys/stat.h>
 
+using kestrune::testkit::modeOf;
+using kestrune::testkit::readAll;
+using kestrune::testkit::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "programfiles.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
@@ -25,7 +26,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,35 +35,15 @@
 
 #include <sys/stat.h>
 
+using kestrune::testkit::logsDir;
+using kestrune::testkit::modeOf;
 using kestrune::testkit::PtyPair;
+using kestrune::testkit::readAll;
 using kestrune::testkit::ScriptedSwitch;
+using kestrune::testkit::writeAll;
 using Kind = ScriptedPrompter::Kind;
 
 namespace {
-
-QString logsDir()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/logs");
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QStringList recordings()
 {

@@ -3,6 +3,9 @@
 // text, and table cells as text.
 
 #include <QAbstractButton>
+#include <QByteArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTest>
@@ -17,6 +20,38 @@ T *child(QWidget *dialog, const char *name)
     if (!w)
         qWarning("no %s named %s", T::staticMetaObject.className(), name);
     return w;
+}
+
+// The same for a test that cannot go on without the child: a missing one stops the run at
+// once, before the null is used.
+template <typename T>
+T *child(QWidget &dialog, const char *name)
+{
+    T *w = dialog.findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no child %s", name);
+    return w;
+}
+
+// Clicks the push button of this object name; a missing one stops the run.
+inline void clickNamed(QWidget &dialog, const char *name)
+{
+    child<QPushButton>(dialog, name)->click();
+}
+
+// What the dialog's status line ("statusLabel") says.
+inline QString statusLine(QWidget &dialog)
+{
+    return child<QLabel>(dialog, "statusLabel")->text();
+}
+
+// The lines as the link writes them, each ended by a line feed.
+inline QByteArray asSent(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += l.toUtf8() + '\n';
+    return out;
 }
 
 // The one button with this text; index picks among several with the same text.

@@ -2,8 +2,9 @@
 // pty receives each action's lines byte for byte and stays in step; a link that dies under
 // a burst gives "Write failed" and then the offline branch.
 
-#include "ptypair.h"
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "testmain.h"
 
 #include "console/serialmanager.h"
@@ -21,57 +22,15 @@
 #include <QTableWidget>
 #include <QTest>
 
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
-
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
-
-void click(QWidget &w, const char *button)
-{
-    child<QPushButton>(w, button)->click();
-}
-
-QString status(QWidget &w)
-{
-    return child<QLabel>(w, "statusLabel")->text();
-}
-
-QByteArray asSent(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += l.toUtf8() + '\n';
-    return out;
-}
+using probe::asSent;
+using probe::child;
+using probe::clickNamed;
+using probe::statusLine;
 
 // The scripted switch at its privileged prompt, and the link to it.
-struct Console
-{
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("privileged");
-        if (!pty.start() || !sw.start(pty.firstPath(), o)) {
-            qWarning() << pty.errorString() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
-};
+using Console = kestrune::testkit::ConsoleLink;
 
 const QStringList kTrunkLines = {
     "configure terminal", "interface Te1/1", " switchport mode trunk",
@@ -106,18 +65,18 @@ void TestEditorConsole::burstsLandOnTheConsole()
     SpanningTreeDialog stp(&c.link);
 
     prompter.answer(QMessageBox::Yes);
-    click(vlan, "applyButton");
-    QCOMPARE(status(vlan), QStringLiteral("Configuration applied"));
+    clickNamed(vlan, "applyButton");
+    QCOMPARE(statusLine(vlan), QStringLiteral("Configuration applied"));
 
     child<QComboBox>(vlan, "trunkPortCombo")->setCurrentText(QStringLiteral("Te1/1"));
     child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral(" 1-100 "));
     child<QSpinBox>(vlan, "nativeVlanSpin")->setValue(99);
-    click(vlan, "applyTrunkButton");
-    QCOMPARE(status(vlan), QStringLiteral("Configured trunk on Te1/1"));
+    clickNamed(vlan, "applyTrunkButton");
+    QCOMPARE(statusLine(vlan), QStringLiteral("Configured trunk on Te1/1"));
 
     child<QComboBox>(stp, "portCombo")->setCurrentText(QStringLiteral("Te1/2"));
-    click(stp, "applyPortButton");
-    QCOMPARE(status(stp), QStringLiteral("Applied STP settings to Te1/2"));
+    clickNamed(stp, "applyPortButton");
+    QCOMPARE(statusLine(stp), QStringLiteral("Applied STP settings to Te1/2"));
 
     const QStringList vlanLines = generateVlanConfig(exampleVlans()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(vlanLines.size(), 61);
@@ -193,10 +152,10 @@ void TestEditorConsole::eachActionWrites()
         ? static_cast<QWidget *>(&vlan) : &stp;
 
     if (action == QLatin1String("vlan refresh")) {
-        click(vlan, "refreshButton");
+        clickNamed(vlan, "refreshButton");
     } else if (action == QLatin1String("vlan apply no")) {
         prompter.answer(QMessageBox::No);
-        click(vlan, "applyButton");
+        clickNamed(vlan, "applyButton");
     } else if (action.startsWith(QLatin1String("trunk"))) {
         if (action == QLatin1String("trunk access"))
             child<QComboBox>(vlan, "trunkModeCombo")->setCurrentText(QStringLiteral("Access"));
@@ -204,19 +163,19 @@ void TestEditorConsole::eachActionWrites()
             child<QLineEdit>(vlan, "allowedVlansEdit")->clear();
         if (action == QLatin1String("trunk cr"))
             child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral("1-10\rno vlan 10"));
-        click(vlan, "applyTrunkButton");
+        clickNamed(vlan, "applyTrunkButton");
     } else if (action == QLatin1String("stp refresh")) {
-        click(stp, "refreshButton");
+        clickNamed(stp, "refreshButton");
     } else if (action == QLatin1String("root primary")) {
         child<QTableWidget>(stp, "instanceTable")->setCurrentCell(1, 0);
         prompter.answer(QMessageBox::Yes);
-        click(stp, "rootPrimaryButton");
+        clickNamed(stp, "rootPrimaryButton");
     } else if (action == QLatin1String("root secondary")) {
-        click(stp, "rootSecondaryButton");
+        clickNamed(stp, "rootSecondaryButton");
     } else if (action == QLatin1String("stp global")) {
-        click(stp, "applyGlobalButton");
+        clickNamed(stp, "applyGlobalButton");
     }
-    QCOMPARE(status(*dialog), statusText);
+    QCOMPARE(statusLine(*dialog), statusText);
 
     const QByteArray expected = asSent(lines);
     if (!expected.isEmpty())
@@ -238,10 +197,10 @@ void TestEditorConsole::linkDyingUnderABurst()
     // The far end goes before the event loop has run once: the first write finds it.
     c.pty.kill();
     prompter.answer(QMessageBox::Yes);
-    click(vlan, "applyButton");
-    QCOMPARE(status(vlan), QStringLiteral("Write failed: Device disconnected"));
-    click(stp, "applyPortButton");   // the loss is pending: refused the same way
-    QCOMPARE(status(stp), QStringLiteral("Write failed: Device disconnected"));
+    clickNamed(vlan, "applyButton");
+    QCOMPARE(statusLine(vlan), QStringLiteral("Write failed: Device disconnected"));
+    clickNamed(stp, "applyPortButton");   // the loss is pending: refused the same way
+    QCOMPARE(statusLine(stp), QStringLiteral("Write failed: Device disconnected"));
     QCOMPARE(prompter.calls().size(), 1);
 
     QTRY_VERIFY(!c.link.isConnected());
@@ -249,12 +208,12 @@ void TestEditorConsole::linkDyingUnderABurst()
 
     // With the port closed Apply takes the offline branch.
     prompter.answer(QMessageBox::Yes);
-    click(vlan, "applyButton");
+    clickNamed(vlan, "applyButton");
     QCOMPARE(prompter.calls().size(), 3);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Configuration"));
     QCOMPARE(prompter.lastCall().text,
              QStringLiteral("Commands that would be sent:\n\n") + generateVlanConfig(exampleVlans()));
-    QCOMPARE(status(vlan), QStringLiteral("Write failed: Device disconnected"));
+    QCOMPARE(statusLine(vlan), QStringLiteral("Write failed: Device disconnected"));
 }
 
 KESTRUNE_TEST_MAIN(TestEditorConsole)

@@ -3,8 +3,8 @@
 // connected action landing line for line, and a dead link reported as a failed write.
 
 #include "dialogprobe.h"
-#include "ptypair.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "testmain.h"
 
 #include "console/serialmanager.h"
@@ -25,36 +25,14 @@
 #include <QTimer>
 
 using kestrune::testkit::monotonicMs;
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 using Kind = ScriptedPrompter::Kind;
 
 namespace {
 
 // The dialogs' link to the scripted console, which waits at "Switch#".
-struct Console
+struct Console : kestrune::testkit::ConsoleLink
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
-            return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("privileged");
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
-
     // Until the console has taken exactly `expected` and answered the last line with a prompt.
     bool settle(const QByteArray &expected, int timeoutMs = 5000)
     {

@@ -2,8 +2,9 @@
 // the block with the real v3 passwords, byte for byte and in order, after the secrets were
 // handed to the masking; Refresh writes its four lines; a dying link gives "Write failed".
 
-#include "ptypair.h"
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "testmain.h"
 
 #include "console/serialmanager.h"
@@ -18,56 +19,15 @@
 #include <QTest>
 #include <QTextEdit>
 
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
-
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::asSent;
+using probe::child;
+using probe::clickNamed;
+using probe::statusLine;
 
-void click(QWidget &w, const char *button)
-{
-    child<QPushButton>(w, button)->click();
-}
-
-QString status(QWidget &w)
-{
-    return child<QLabel>(w, "statusLabel")->text();
-}
-
-QByteArray asSent(const QStringList &lines)
-{
-    QByteArray out;
-    for (const QString &l : lines)
-        out += l.toUtf8() + '\n';
-    return out;
-}
-
-struct Console
-{
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
-
-    bool open()
-    {
-        ScriptedSwitch::Options o;
-        o.scenario = QStringLiteral("privileged");
-        if (!pty.start() || !sw.start(pty.firstPath(), o)) {
-            qWarning() << pty.errorString() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
-    }
-};
+// The scripted switch at its privileged prompt, and the link to it.
+using Console = kestrune::testkit::ConsoleLink;
 
 void addUser(QWidget &d, const char *name, const char *group, const char *auth,
              const char *authPw, const char *priv, const char *privPw)
@@ -78,7 +38,7 @@ void addUser(QWidget &d, const char *name, const char *group, const char *auth,
     child<QLineEdit>(d, "authPasswordEdit")->setText(QLatin1String(authPw));
     child<QComboBox>(d, "privProtocolCombo")->setCurrentText(QLatin1String(priv));
     child<QLineEdit>(d, "privPasswordEdit")->setText(QLatin1String(privPw));
-    click(d, "addUserButton");
+    clickNamed(d, "addUserButton");
 }
 
 } // namespace
@@ -109,13 +69,13 @@ void TestSnmpConfigConsole::applyWritesThePasswordsOnlyToTheSwitch()
     addUser(dialog, "adm", "ops", "SHA", "Kr-Auth-Pw-71", "AES-128", "Kr-Priv-Pw-93");
     addUser(dialog, "ro-user", "", "SHA-512", "Kr-Auth-Pw-05", "None", "Kr-Unused-99");
     child<QLineEdit>(dialog, "communityEdit")->setText(QStringLiteral("k-comm-5a"));
-    click(dialog, "addCommunityButton");
-    click(dialog, "generateButton");
+    clickNamed(dialog, "addCommunityButton");
+    clickNamed(dialog, "generateButton");
     const QString preview = child<QTextEdit>(dialog, "configPreview")->toPlainText();
 
     prompter.answer(QMessageBox::Yes);
-    click(dialog, "applyButton");
-    QCOMPARE(status(dialog), QStringLiteral("Configuration applied successfully"));
+    clickNamed(dialog, "applyButton");
+    QCOMPARE(statusLine(dialog), QStringLiteral("Configuration applied successfully"));
     QCOMPARE(registered, (QList<QStringList>{ { "Kr-Auth-Pw-71", "Kr-Priv-Pw-93", "Kr-Auth-Pw-05",
                                                  "Kr-Unused-99", "k-ro-7f2", "k-rw-19c",
                                                  "k-comm-5a" } }));
@@ -159,8 +119,8 @@ void TestSnmpConfigConsole::refreshWritesFourLines()
     Console c;
     QVERIFY(c.open());
     SnmpConfigDialog dialog(&c.link);
-    click(dialog, "refreshButton");
-    QCOMPARE(status(dialog), QStringLiteral("Fetching SNMP configuration..."));
+    clickNamed(dialog, "refreshButton");
+    QCOMPARE(statusLine(dialog), QStringLiteral("Fetching SNMP configuration..."));
     const QByteArray expected = "show snmp\nshow snmp community\nshow snmp user\nshow snmp host\n";
     QVERIFY(c.sw.waitForReceived(expected));
     // A marker written afterwards shows that nothing else came first.
@@ -180,18 +140,18 @@ void TestSnmpConfigConsole::linkDyingUnderABurst()
     // The far end goes before the event loop has run once: the first write finds it.
     c.pty.kill();
     prompter.answer(QMessageBox::Yes);
-    click(dialog, "applyButton");
-    QCOMPARE(status(dialog), QStringLiteral("Write failed: Device disconnected"));
-    click(dialog, "refreshButton");
-    QCOMPARE(status(dialog), QStringLiteral("Write failed: Device disconnected"));
+    clickNamed(dialog, "applyButton");
+    QCOMPARE(statusLine(dialog), QStringLiteral("Write failed: Device disconnected"));
+    clickNamed(dialog, "refreshButton");
+    QCOMPARE(statusLine(dialog), QStringLiteral("Write failed: Device disconnected"));
     QCOMPARE(prompter.calls().size(), 1);
 
     QTRY_VERIFY(!c.link.isConnected());
     prompter.answer(QMessageBox::Yes);
-    click(dialog, "applyButton");
+    clickNamed(dialog, "applyButton");
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Configuration Commands"));
-    click(dialog, "refreshButton");
-    QCOMPARE(status(dialog), QStringLiteral("Not connected - showing demo data"));
+    clickNamed(dialog, "refreshButton");
+    QCOMPARE(statusLine(dialog), QStringLiteral("Not connected - showing demo data"));
 }
 
 KESTRUNE_TEST_MAIN(TestSnmpConfigConsole)

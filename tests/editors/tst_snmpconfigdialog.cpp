@@ -2,6 +2,7 @@
 // adding and removing, the field check, the masked preview and offline box, Refresh and
 // Test SNMP offline, and the MIB reference pane.
 
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -26,14 +27,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 QList<QStringList> rowsOf(const QTableWidget *table)
 {

@@ -11,6 +11,8 @@
 #include "console/terminalwidget.h"
 #include "editors/snmpagentconfig.h"
 #include "editors/snmpconfigdialog.h"
+#include "dialogprobe.h"
+#include "programfiles.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
@@ -18,12 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,50 +31,17 @@
 #include <functional>
 #include <memory>
 
+using kestrune::testkit::actionByText;
 using kestrune::testkit::PtyPair;
+using kestrune::testkit::readAll;
+using kestrune::testkit::recordings;
 using kestrune::testkit::ScriptedSwitch;
 using PS = ProvisioningSettings;
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every recording in the logs folder, time stamps taken off, so a secret split over reads
-// would show again.
-QByteArray recordings()
-{
-    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                    + QStringLiteral("/logs"));
-    QByteArray recorded;
-    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
-        for (const QByteArray &line : readFile(logs.filePath(name)).split('\n')) {
-            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
-        }
-    }
-    return recorded;
-}
-
-QAction *action(MainWindow &w, const QString &text)
-{
-    for (QAction *a : w.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
 
 void changeSecret(MemorySecretStore &store, PS::Secret s, const QString &value)
 {
@@ -103,7 +69,7 @@ bool throughEditor(MainWindow &w, const std::function<void(SnmpConfigDialog *)> 
             d->accept();
     });
     poll.start();
-    QAction *open = action(w, QStringLiteral("S&NMP Config..."));
+    QAction *open = actionByText(w, QStringLiteral("S&NMP Config..."));
     if (!open || !open->isEnabled())
         return false;
     open->trigger();   // returns when the editor has closed, or at once without one
@@ -229,7 +195,7 @@ void TestSnmpConfigWindow::passwordsStayOutOfTerminalRecordingAndSavedText()
     const QTemporaryDir dir;
     const QString savedPath = dir.filePath(QStringLiteral("saved.log"));
     prompter.answerText(savedPath);
-    action(w, QStringLiteral("&Save Session Log..."))->trigger();
+    actionByText(w, QStringLiteral("&Save Session Log..."))->trigger();
     const QString shown = w.findChild<TerminalWidget *>()->toPlainText();
     auto *engine = w.findChild<SessionEngine *>(QStringLiteral("sessionEngine"));
     QCOMPARE(engine->maskSecrets(QStringLiteral("Kr-Priv-Pw-93")), SessionEngine::maskText());
@@ -242,7 +208,7 @@ void TestSnmpConfigWindow::passwordsStayOutOfTerminalRecordingAndSavedText()
         const char *what;
         QByteArray text;
     } outputs[] = { { "terminal", shown.toUtf8() },
-                    { "saved text", readFile(savedPath) },
+                    { "saved text", readAll(savedPath) },
                     { "recording", recordings() } };
     for (const auto &out : outputs) {
         for (const char *secret : { "Kr-Auth-Pw-71", "Kr-Priv-Pw-93", "k-comm-5a", "harbor", "lantern" })

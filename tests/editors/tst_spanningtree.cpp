@@ -1,6 +1,7 @@
 // The spanning-tree dialog without a switch: the example instances and port table, the
 // selected VLAN the root actions use, the preview and the offline boxes.
 
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -18,14 +19,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 QStringList row(const QTableWidget *table, int r)
 {

@@ -1,6 +1,7 @@
 // The VLAN editor dialog without a switch: its example data, Create, Delete, the port lists,
 // the field check and the offline branches, with every box answered by the prompter.
 
+#include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -20,14 +21,7 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &w, const char *name)
-{
-    T *found = w.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using probe::child;
 
 QStringList texts(const QListWidget *list)
 {

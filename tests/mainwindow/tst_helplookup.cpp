@@ -2,6 +2,7 @@
 // style block of the viewer, and a real installation tree.
 
 #include "app/helpdocument.h"
+#include "programfiles.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -19,12 +22,6 @@ bool writeFile(const QString &path, const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     return file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Restores the working directory when a test ends, also when it fails.
@@ -213,7 +210,7 @@ private slots:
             const HelpDocument doc = readHelpDocument(
                 helpCandidatePaths(bin, QStringLiteral("/nonexistent-source-tree"), guide));
             QCOMPARE(doc.candidate, 0);
-            const QByteArray shipped = readFile(QStringLiteral(KESTRUNE_SOURCE_DIR "/") + guide);
+            const QByteArray shipped = readAll(QStringLiteral(KESTRUNE_SOURCE_DIR "/") + guide);
             QVERIFY(!shipped.isEmpty());
             QCOMPARE(doc.text, QString::fromUtf8(shipped));
         }

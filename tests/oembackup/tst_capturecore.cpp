@@ -2,6 +2,8 @@
 // buffer whatever the chunks, and the file written whole, owner-only, or not at all.
 
 #include "console/configcapture.h"
+#include "filesizelimit.h"
+#include "programfiles.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -9,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <csignal>
+using kestrune::testkit::FileSizeLimit;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -22,32 +24,6 @@ QString fixture()
         return QString();
     return QString::fromUtf8(f.readAll()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Writes past the limit fail with EFBIG, as on a full disk (the signal is ignored).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = bytes;
-        active = setrlimit(RLIMIT_FSIZE, &low) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-    bool isActive() const { return active; }
-
-private:
-    rlimit old {};
-    bool active = false;
-};
 
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 

@@ -14,17 +14,12 @@
 #include <QTabWidget>
 
 using namespace oembackup;
+using kestrune::testkit::readAll;
 
 namespace {
 
 const QString kBackupAction = QStringLiteral("&Backup Running Config...");
 constexpr int kLineRate = 9600;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The file's "!" header lines (three, or four with the incomplete mark) and what follows.
 struct BackupFile

@@ -7,8 +7,9 @@
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"
 #include "panel/switchpanelwidget.h"
-#include "ptypair.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,6 @@
 namespace oembackup {
 
 using kestrune::testkit::monotonicMs;
-using kestrune::testkit::PtyPair;
 using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
@@ -155,11 +155,9 @@ private:
     QWidget *busy = nullptr;
 };
 
-// Members go in reverse: the window closes the port before the console and the pty stop.
-struct WindowRig
+// The console comes first: the window closes the port before the console and the pty stop.
+struct WindowRig : kestrune::testkit::SwitchConsole
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> w;
     ModalHandler modal;
@@ -184,20 +182,10 @@ struct WindowRig
 
     bool start(const QString &scenario, int paceBaud = -1)
     {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
+        if (!SwitchConsole::start(scenario, paceBaud))
             return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = scenario;
-        o.paceBaud = paceBaud;
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
         startWindow();
-        serial()->setPortName(pty.secondPath());
-        return serial()->connect();
+        return connect(*serial());
     }
 
     // The window's Enter and "terminal length 0" answered: the console is at its prompt.
@@ -218,10 +206,7 @@ struct WindowRig
 
     QAction *action(const QString &text) const
     {
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
+        return kestrune::testkit::actionByText(*w, text);
     }
 
     void typeLine(const QString &line)

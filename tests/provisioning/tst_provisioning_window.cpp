@@ -9,6 +9,7 @@
 #include "console/serialmanager.h"
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"
+#include "programfiles.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
@@ -19,53 +20,24 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <optional>
 
+using kestrune::testkit::actionByText;
 using kestrune::testkit::PtyPair;
+using kestrune::testkit::readAll;
+using kestrune::testkit::recordings;
 using kestrune::testkit::ScriptedSwitch;
 using PS = ProvisioningSettings;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every recording in the logs folder, its time stamps taken off, so a secret split over
-// reads would show again.
-QByteArray recordings()
-{
-    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                    + QStringLiteral("/logs"));
-    QByteArray recorded;
-    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
-        for (const QByteArray &line : readFile(logs.filePath(name)).split('\n')) {
-            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
-        }
-    }
-    return recorded;
-}
-
-QAction *action(MainWindow &w, const QString &text)
-{
-    for (QAction *a : w.findChildren<QAction *>())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
 
 PS *settingsOf(MainWindow &w)
 {
@@ -120,7 +92,7 @@ bool throughDialog(MainWindow &w, const std::function<void(ProvisioningSettingsD
             d->reject();
     });
     poll.start();
-    QAction *open = action(w, QStringLiteral("&Provisioning Settings..."));
+    QAction *open = actionByText(w, QStringLiteral("&Provisioning Settings..."));
     if (!open)
         return false;
     open->trigger();
@@ -211,7 +183,7 @@ void TestProvisioningWindow::secretsStayOutOfTerminalRecordingAndSavedText()
     const QTemporaryDir dir;
     const QString savedPath = dir.filePath(QStringLiteral("saved.log"));
     prompter.answerText(savedPath);
-    QAction *save = action(*w, QStringLiteral("&Save Session Log..."));
+    QAction *save = actionByText(*w, QStringLiteral("&Save Session Log..."));
     QVERIFY(save);
     save->trigger();
     const QString shown = w->findChild<TerminalWidget *>()->toPlainText();
@@ -223,7 +195,7 @@ void TestProvisioningWindow::secretsStayOutOfTerminalRecordingAndSavedText()
         const char *what;
         QByteArray text;
     } outputs[] = { { "terminal", shown.toUtf8() },
-                    { "saved text", readFile(savedPath) },
+                    { "saved text", readAll(savedPath) },
                     { "recording", recordings() } };
     for (const auto &out : outputs) {
         for (const char *secret : { "Velmora-8605", "harbor", "lantern", "Kr-Prov-Pw-41",

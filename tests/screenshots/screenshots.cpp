@@ -33,9 +33,9 @@
 #include "panel/switchsettingsdialog.h"
 #include "iperfpeer.h"
 #include "monitorkit.h"
-#include "ptypair.h"
 #include "samplepanel.h"
 #include "snmpdpeer.h"
+#include "switchconsole.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,11 +98,7 @@ std::function<QWidget *(MainWindow &)> tab(const char *label)
 
 // The scripted switch console on a pty, for the pages that show a live session. Stopped
 // by its pid before the program ends.
-struct ConsoleRig
-{
-    kestrune::testkit::PtyPair pty;
-    kestrune::testkit::ScriptedSwitch sw;
-};
+using ConsoleRig = kestrune::testkit::SwitchConsole;
 std::unique_ptr<ConsoleRig> consoleRig;
 
 // Connects the window to the scripted console, lets the automatic "terminal length 0" go
@@ -112,11 +108,9 @@ ConsoleRig *connectedConsole(MainWindow &w)
     if (consoleRig)
         return consoleRig.get();
     auto rig = std::make_unique<ConsoleRig>();
-    if (!rig->pty.start() || !rig->sw.start(rig->pty.firstPath()))
-        return nullptr;
-    auto *serial = w.findChild<SerialManager *>();
-    serial->setPortName(rig->pty.secondPath());
-    if (!serial->connect() || !rig->sw.waitForSent("terminal length 0\r\nSwitch>", 10000))
+    if (!rig->start(QStringLiteral("default"))
+        || !rig->connect(*w.findChild<SerialManager *>())
+        || !rig->sw.waitForSent("terminal length 0\r\nSwitch>", 10000))
         return nullptr;
     emit w.findChild<SwitchPanelWidget *>()->refreshRequested();
     // Two prompts before the refresh, one after each of its five lines.

@@ -1,27 +1,21 @@
 // The scripted switch console, driven through SerialManager as the program drives a switch,
 // so the session tests built on it can trust what it does.
 
-#include "ptypair.h"
+#include "switchconsole.h"
 #include "testmain.h"
-
-#include "console/serialmanager.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
-using kestrune::testkit::PtyPair;
 using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
 
 // One console session: the pty pair, the scripted switch on one end, the link on the other.
-struct Session
+struct Session : kestrune::testkit::ConsoleLink
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
     QByteArray seen;            // everything the link received
     QList<QByteArray> chunks;   // as the link delivered it
 
@@ -31,16 +25,7 @@ struct Session
             seen += d;
             chunks << d;
         });
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
-            return false;
-        }
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
+        return ConsoleLink::open(o);
     }
 
     // Waits until the text received since mark holds needle; returns its end position or -1.

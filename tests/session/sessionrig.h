@@ -2,9 +2,8 @@
 // The session engine on one end of a pty and the scripted switch console on the other,
 // shared by the session tests.
 
-#include "ptypair.h"
+#include "switchconsole.h"
 
-#include "console/serialmanager.h"
 #include "console/sessionengine.h"
 
 #include <QDebug>
@@ -13,8 +12,6 @@
 #include <QStringList>
 
 using kestrune::testkit::monotonicMs;
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
@@ -48,11 +45,8 @@ inline double firstTime(const QList<TranscriptEntry> &log, bool received, const 
 }
 
 // The engine on one end of a pty, the scripted console on the other.
-struct Rig
+struct Rig : kestrune::testkit::ConsoleLink
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
-    SerialManager link;
     SessionEngine engine{ &link };
     SessionCredentials creds{ kUser, kPassword, kEnable };
     QString shown;
@@ -76,19 +70,7 @@ struct Rig
                          [this] { ++authFailures; });
         QObject::connect(&link, &SerialManager::dataReceived, &engine,
                          [this](const QByteArray &d) { engine.receive(QString::fromUtf8(d)); });
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
-            return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = scenario;
-        o.paceBaud = paceBaud;
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
-        link.setPortName(pty.secondPath());
-        return link.connect();
+        return ConsoleLink::open(scenario, paceBaud);
     }
 
     // What the program does on connecting: an Enter, so the switch shows where it is.

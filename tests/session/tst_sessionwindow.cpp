@@ -8,21 +8,20 @@
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
 #include "panel/switchpanelwidget.h"
-#include "ptypair.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "snmp/snmpmonitortab.h"
 #include "testmain.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,9 +31,12 @@
 #include <memory>
 #include <vector>
 
+using kestrune::testkit::actionByText;
+using kestrune::testkit::logsDir;
 using kestrune::testkit::monotonicMs;
-using kestrune::testkit::PtyPair;
-using kestrune::testkit::ScriptedSwitch;
+using kestrune::testkit::readAll;
+using kestrune::testkit::recordedText;
+using kestrune::testkit::recordings;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
@@ -55,12 +57,10 @@ double firstTime(const QList<TranscriptEntry> &log, bool received, const QByteAr
     return -1;
 }
 
-// The window connected to the scripted console. Members go in reverse: the window closes
+// The window connected to the scripted console. The console comes first: the window closes
 // the port before the console and the pty stop.
-struct WindowRig
+struct WindowRig : kestrune::testkit::SwitchConsole
 {
-    PtyPair pty;
-    ScriptedSwitch sw;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> w;
 
@@ -83,28 +83,15 @@ struct WindowRig
 
     bool start(const QString &scenario, int paceBaud = -1)
     {
-        if (!pty.start()) {
-            qWarning() << pty.errorString();
+        if (!SwitchConsole::start(scenario, paceBaud))
             return false;
-        }
-        ScriptedSwitch::Options o;
-        o.scenario = scenario;
-        o.paceBaud = paceBaud;
-        if (!sw.start(pty.firstPath(), o)) {
-            qWarning() << sw.errorString();
-            return false;
-        }
         w = std::make_unique<MainWindow>();
         w->show();
         return true;
     }
 
     // Connecting sends an Enter; the console shows its banner and the login or the prompt.
-    bool connectLink()
-    {
-        serial()->setPortName(pty.secondPath());
-        return serial()->connect();
-    }
+    bool connectLink() { return connect(*serial()); }
 
     // Logged in and "terminal length 0" answered by a fresh prompt.
     bool waitForSession(const QByteArray &prompt, int timeoutMs = 10000)
@@ -122,26 +109,8 @@ struct WindowRig
         QTest::keyClick(input, Qt::Key_Return);
     }
 
-    QAction *action(const QString &text) const
-    {
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == text)
-                return a;
-        return nullptr;
-    }
+    QAction *action(const QString &text) const { return actionByText(*w, text); }
 };
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString logsDir()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/logs");
-}
 
 // The recording a connection to this port writes to: the newest one named after the port
 // (a name can come back within the same second, and then the file is appended to).
@@ -152,17 +121,6 @@ QString currentRecording(const QString &portName)
     const QFileInfoList files = QDir(logsDir()).entryInfoList(
         { prefix + QStringLiteral("*.log") }, QDir::Files, QDir::Time);
     return files.isEmpty() ? QString() : files.first().filePath();
-}
-
-// A recording's text without its time stamps: a line split over reads is whole again.
-QByteArray recordedText(const QString &path)
-{
-    QByteArray text;
-    for (const QByteArray &line : readAll(path).split('\n')) {
-        const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-        text += stamp > 0 ? line.mid(stamp + 2) : line;
-    }
-    return text;
 }
 
 } // namespace
@@ -468,17 +426,9 @@ void TestSessionWindow::secretsStayOutOfTerminalRecordingAndSavedText()
     QVERIFY(!savedText.contains(kPassword.toUtf8()) && !savedText.contains(kEnable.toUtf8()));
 
     r.serial()->disconnect();   // closes the recording
-    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                    + QStringLiteral("/logs"));
     // The recording stamps each read on a line of its own; joined without the stamps, a
     // secret split over reads would show again.
-    QByteArray recorded;   // this session's recording and those of earlier cases
-    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
-        for (const QByteArray &line : readAll(logs.filePath(name)).split('\n')) {
-            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
-        }
-    }
+    const QByteArray recorded = recordings();   // this session's and those of earlier cases
     QVERIFY(recorded.contains("password 0 " + SessionEngine::maskText().toUtf8()));
     QVERIFY(!recorded.contains(kPassword.toUtf8()) && !recorded.contains(kEnable.toUtf8()));
 }

@@ -1,21 +1,12 @@
 #include "iperfpeer.h"
 
+#include "childprocess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QThread>
-
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <vector>
 
 namespace kestrune::testkit {
 
@@ -38,21 +29,6 @@ while True:
     held.append(c)
     print("accepted", a[1], flush=True)
 )";
-
-quint16 pickFreeTcpPort()
-{
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.serverPort();
-}
-
-bool reapIfGone(qint64 pid)
-{
-    int status = 0;
-    const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
-}
 
 // True when /proc/net/tcp has a listening socket on 127.0.0.1 at this port.
 bool listensOn(quint16 port)
@@ -98,7 +74,7 @@ int IperfPeer::acceptedConnections() const
 
 quint16 IperfPeer::refusedPort()
 {
-    return pickFreeTcpPort();
+    return freeTcpPort();
 }
 
 bool IperfPeer::start()
@@ -135,7 +111,7 @@ bool IperfPeer::start()
 
     // The port is free when picked but may be taken before iperf3 binds it: try a few.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const quint16 port = pickFreeTcpPort();
+        const quint16 port = freeTcpPort();
         if (port == 0)
             continue;
         m_port = port;
@@ -161,43 +137,11 @@ bool IperfPeer::start()
 
 bool IperfPeer::launch(const QStringList &args)
 {
-    std::vector<QByteArray> argStore;
-    for (const QString &a : args)
-        argStore.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const int logFd = ::open(QFile::encodeName(m_logPath).constData(),
-                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (logFd < 0) {
-        m_error = QStringLiteral("cannot open the peer's log");
-        return false;
-    }
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(logFd);
-        m_error = QStringLiteral("fork failed");
-        return false;
-    }
-    if (pid == 0) {
-        // Child: only async-signal-safe calls. Dies with the test process, even on a crash.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(127);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, 0);
-        ::dup2(logFd, 1);
-        ::dup2(logFd, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(logFd);
-    m_pid = pid;
-    return true;
+    PeerCommand command;
+    command.args = args;
+    command.logPath = m_logPath;
+    m_pid = startPeer(command, &m_error);
+    return m_pid > 0;
 }
 
 bool IperfPeer::waitUntilListening(int timeoutMs)
@@ -215,14 +159,7 @@ bool IperfPeer::waitUntilListening(int timeoutMs)
 
 bool IperfPeer::isRunning() const
 {
-    if (m_pid <= 0)
-        return false;
-    int status = 0;
-    const pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
-    if (r == 0)
-        return true;
-    m_pid = 0;
-    return false;
+    return peerRunning(m_pid);
 }
 
 bool IperfPeer::waitForExit(int timeoutMs)
@@ -238,22 +175,7 @@ bool IperfPeer::waitForExit(int timeoutMs)
 
 void IperfPeer::stop()
 {
-    if (m_pid <= 0)
-        return;
-    const qint64 pid = m_pid;
-    m_pid = 0;
-    if (reapIfGone(pid))
-        return;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QDeadlineTimer deadline(3000);
-    while (!deadline.hasExpired()) {
-        if (reapIfGone(pid))
-            return;
-        QThread::msleep(10);
-    }
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    int status = 0;
-    ::waitpid(static_cast<pid_t>(pid), &status, 0);
+    stopPeer(m_pid);
 }
 
 } // namespace kestrune::testkit

@@ -1,5 +1,7 @@
 #include "netconfpeer.h"
 
+#include "childprocess.h"
+#include "programfiles.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -10,22 +12,14 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <vector>
 
 namespace kestrune::testkit {
 
@@ -74,109 +68,14 @@ bool writeFile(const QString &path, const QByteArray &data, int mode)
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
 }
 
-QByteArray readFile(const QString &path)
+// sshd and netconfd each run in a session of their own, into a log others may read.
+PeerCommand peerCommand(const QString &logPath)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-int pickFreeTcpPort()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-}
-
-bool reapIfGone(qint64 pid)
-{
-    int status = 0;
-    const pid_t r = ::waitpid(pid_t(pid), &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
-}
-
-void stopPid(qint64 &pid)
-{
-    if (pid <= 0)
-        return;
-    if (!reapIfGone(pid)) {
-        ::kill(pid_t(pid), SIGTERM);
-        QDeadlineTimer deadline(3000);
-        while (!reapIfGone(pid) && !deadline.hasExpired())
-            QThread::msleep(10);
-        if (!reapIfGone(pid)) {
-            ::kill(pid_t(pid), SIGKILL);
-            ::waitpid(pid_t(pid), nullptr, 0);
-        }
-    }
-    pid = 0;
-}
-
-struct Exec
-{
-    std::vector<QByteArray> args;
-    std::vector<QByteArray> env;
-    QByteArray cwd;
-    QByteArray logPath;
-    uint uid = 0;
-    uint gid = 0;
-    bool dropPrivileges = false;
-};
-
-// fork + exec with the log as stdout and stderr; the child dies with the test process.
-qint64 spawn(Exec e)
-{
-    std::vector<char *> argv, envp;
-    for (QByteArray &a : e.args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (QByteArray &v : e.env)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-    const int logFd = ::open(e.logPath.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (logFd < 0)
-        return 0;
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(logFd);
-        return 0;
-    }
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(127);
-        ::setsid();
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, 0);
-        ::dup2(logFd, 1);
-        ::dup2(logFd, 2);
-        if (!e.cwd.isEmpty() && ::chdir(e.cwd.constData()) != 0)
-            ::_exit(126);
-        if (e.dropPrivileges) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(e.gid) != 0 || ::setuid(e.uid) != 0)
-                ::_exit(125);
-        }
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(logFd);
-    return pid;
-}
-
-std::vector<QByteArray> environmentWith(const QStringList &extra)
-{
-    std::vector<QByteArray> env;
-    QStringList vars = QProcessEnvironment::systemEnvironment().toStringList();
-    for (const QString &e : extra) {
-        const QString key = e.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
-        vars.erase(std::remove_if(vars.begin(), vars.end(),
-                                  [&](const QString &v) { return v.startsWith(key); }),
-                   vars.end());
-        vars << e;
-    }
-    for (const QString &v : vars)
-        env.push_back(v.toLocal8Bit());
-    return env;
+    PeerCommand c;
+    c.logPath = logPath;
+    c.logMode = 0644;
+    c.ownSession = true;
+    return c;
 }
 
 QString randomText(int n)
@@ -192,7 +91,7 @@ QString randomText(int n)
 
 bool NetconfPeer::processAlive(qint64 pid)
 {
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
     if (stat.isEmpty())
         return false;
     const int close = stat.lastIndexOf(')');
@@ -226,12 +125,12 @@ QString NetconfPeer::path(const QString &name) const
 
 QString NetconfPeer::log() const
 {
-    return QString::fromLocal8Bit(readFile(path(QStringLiteral("sshd.log"))));
+    return QString::fromLocal8Bit(readAll(path(QStringLiteral("sshd.log"))));
 }
 
 QString NetconfPeer::netconfdLog() const
 {
-    return QString::fromLocal8Bit(readFile(path(QStringLiteral("cwd/netconfd.log"))));
+    return QString::fromLocal8Bit(readAll(path(QStringLiteral("cwd/netconfd.log"))));
 }
 
 QString NetconfPeer::wrapperDir() const
@@ -256,7 +155,7 @@ QString NetconfPeer::startupFile() const
 
 void NetconfPeer::sweepAccounts()
 {
-    const QList<QByteArray> lines = readFile(QStringLiteral("/etc/passwd")).split('\n');
+    const QList<QByteArray> lines = readAll(QStringLiteral("/etc/passwd")).split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split(':');
         if (f.size() < 5 || !QString::fromLocal8Bit(f.at(4)).startsWith(kAccountMark))
@@ -337,7 +236,7 @@ bool NetconfPeer::writeFiles()
         return false;
     }
     if (!writeFile(path(QStringLiteral("authorized_keys")),
-                   readFile(path(QStringLiteral("client_key.pub"))), 0644)
+                   readAll(path(QStringLiteral("client_key.pub"))), 0644)
         || !writeFile(knownHostsFile(), QByteArray(), 0644)
         || !writeFile(path(QStringLiteral("control.json")), "{}", 0644)
         || !writeFile(transcriptPath(), QByteArray(), 0666)) {
@@ -408,11 +307,10 @@ bool NetconfPeer::launchSshd(int port)
     }
     if (root)
         QDir().mkpath(QStringLiteral("/run/sshd"));
-    Exec e;
-    e.args = { kSshd, "-D", "-e", "-f", QFile::encodeName(path(QStringLiteral("sshd_config"))) };
-    e.env = environmentWith({});
-    e.logPath = QFile::encodeName(path(QStringLiteral("sshd.log")));
-    m_sshdPid = spawn(e);
+    PeerCommand c = peerCommand(path(QStringLiteral("sshd.log")));
+    c.args = { QLatin1String(kSshd), QStringLiteral("-D"), QStringLiteral("-e"),
+               QStringLiteral("-f"), path(QStringLiteral("sshd_config")) };
+    m_sshdPid = startPeer(c);
     m_port = port;
     if (m_sshdPid <= 0) {
         m_error = QStringLiteral("cannot start sshd");
@@ -423,31 +321,30 @@ bool NetconfPeer::launchSshd(int port)
 
 bool NetconfPeer::launchNetconfd()
 {
-    Exec e;
-    e.args = { kNetconfd,
-               "--port=" + QByteArray::number(m_port),
-               "--target=candidate", "--with-startup=true",
-               "--startup=" + QFile::encodeName(startupFile()),
-               "--ncxserver-sockname=" + QFile::encodeName(path(QStringLiteral("ncx/ncxserver.sock"))),
-               "--module=iana-if-type", "--module=ietf-interfaces",
-               "--log=" + QFile::encodeName(path(QStringLiteral("cwd/netconfd.log"))),
-               "--log-level=info" };
+    PeerCommand c = peerCommand(path(QStringLiteral("netconfd.out")));
+    c.args = { QLatin1String(kNetconfd),
+               QStringLiteral("--port=%1").arg(m_port),
+               QStringLiteral("--target=candidate"), QStringLiteral("--with-startup=true"),
+               QStringLiteral("--startup=") + startupFile(),
+               QStringLiteral("--ncxserver-sockname=") + path(QStringLiteral("ncx/ncxserver.sock")),
+               QStringLiteral("--module=iana-if-type"), QStringLiteral("--module=ietf-interfaces"),
+               QStringLiteral("--log=") + path(QStringLiteral("cwd/netconfd.log")),
+               QStringLiteral("--log-level=info") };
     if (m_superuser)
-        e.args.push_back("--superuser=" + m_login.toLocal8Bit());
-    e.env = environmentWith({ QStringLiteral("HOME=") + path(QStringLiteral("home")) });
-    e.cwd = QFile::encodeName(path(QStringLiteral("cwd")));
-    e.logPath = QFile::encodeName(path(QStringLiteral("netconfd.out")));
-    e.dropPrivileges = true;
-    e.uid = m_uid;
-    e.gid = m_gid;
-    m_netconfdPid = spawn(e);
+        c.args << QStringLiteral("--superuser=") + m_login;
+    c.environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+    c.workDir = path(QStringLiteral("cwd"));
+    c.dropPrivileges = true;
+    c.uid = m_uid;
+    c.gid = m_gid;
+    m_netconfdPid = startPeer(c);
     if (m_netconfdPid <= 0) {
         m_error = QStringLiteral("cannot start netconfd");
         return false;
     }
     if (!waitForSocket(15000)) {
         m_error = QStringLiteral("netconfd did not open its socket:\n")
-            + QString::fromLocal8Bit(readFile(path(QStringLiteral("netconfd.out")))) + netconfdLog();
+            + QString::fromLocal8Bit(readAll(path(QStringLiteral("netconfd.out")))) + netconfdLog();
         return false;
     }
     return true;
@@ -511,7 +408,7 @@ bool NetconfPeer::start()
     if (!writeFiles())
         return false;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const int port = pickFreeTcpPort();
+        const int port = freeTcpPort();
         if (port == 0 || !launchSshd(port))
             continue;
         if (waitForBanner(10000)) {
@@ -519,7 +416,7 @@ bool NetconfPeer::start()
                 return false;
             return true;
         }
-        stopPid(m_sshdPid);
+        stopPeer(m_sshdPid);
         m_error = QStringLiteral("sshd did not answer:\n") + log();
     }
     return false;
@@ -527,8 +424,8 @@ bool NetconfPeer::start()
 
 void NetconfPeer::stop()
 {
-    stopPid(m_netconfdPid);
-    stopPid(m_sshdPid);
+    stopPeer(m_netconfdPid);
+    stopPeer(m_sshdPid);
     if (m_accountCreated) {
         // Sessions of the login that sshd left behind go before the account.
         for (const qint64 pid : processesOf(m_uid))
@@ -562,7 +459,7 @@ bool NetconfPeer::recordWrongHostKey()
                                            QStringLiteral("ed25519"), QStringLiteral("-N"),
                                            QString(), QStringLiteral("-f"), other }).exitCode != 0)
         return false;
-    const QList<QByteArray> pub = readFile(other + QStringLiteral(".pub")).split(' ');
+    const QList<QByteArray> pub = readAll(other + QStringLiteral(".pub")).split(' ');
     if (pub.size() < 2)
         return false;
     const QByteArray line = "[" + host().toLatin1() + "]:" + QByteArray::number(m_port) + ' '
@@ -584,13 +481,13 @@ bool NetconfPeer::setScenario(const QJsonObject &scenario)
 
 QByteArray NetconfPeer::transcriptText() const
 {
-    return readFile(transcriptPath());
+    return readAll(transcriptPath());
 }
 
 QList<QJsonObject> NetconfPeer::transcript() const
 {
     QList<QJsonObject> out;
-    for (const QByteArray &line : readFile(transcriptPath()).split('\n')) {
+    for (const QByteArray &line : readAll(transcriptPath()).split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         const QJsonDocument d = QJsonDocument::fromJson(line);
@@ -624,7 +521,7 @@ QList<qint64> NetconfPeer::childrenOf(qint64 pid)
         const qint64 p = e.toLongLong(&ok);
         if (!ok)
             continue;
-        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(p));
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(p));
         const int close = stat.lastIndexOf(')');
         if (close < 0)
             continue;

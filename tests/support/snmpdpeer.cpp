@@ -1,26 +1,16 @@
 #include "snmpdpeer.h"
 
+#include "childprocess.h"
 #include "testmain.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QProcess>
-#include <QThread>
 #include <QUdpSocket>
-
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <vector>
 
 namespace kestrune::testkit {
 
@@ -62,13 +52,6 @@ quint16 pickFreeUdpPort(bool ipv6Too)
             return 0;
     }
     return s.localPort();
-}
-
-bool reapIfGone(qint64 pid)
-{
-    int status = 0;
-    const pid_t r = ::waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
 }
 
 } // namespace
@@ -180,58 +163,22 @@ bool SnmpdPeer::start()
 bool SnmpdPeer::launch(quint16 port)
 {
     const QString root = m_dir->path();
-    const QByteArray conf = QFile::encodeName(root + QStringLiteral("/snmpd.conf"));
-    QByteArray listen = "udp:127.0.0.1:" + QByteArray::number(port);
+    QString listen = QStringLiteral("udp:127.0.0.1:%1").arg(port);
     if (m_ipv6)
-        listen += ",udp6:[::1]:" + QByteArray::number(port);
-    std::vector<QByteArray> argStore = { kSnmpd, "-f", "-Lo", "-C", "-c", conf,
-                                         "-I", kExcludedModules, listen };
-    std::vector<char *> argv;
-    for (QByteArray &a : argStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MIBS"), QString());
-    env.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), root + QStringLiteral("/state"));
-    env.insert(QStringLiteral("SNMPCONFPATH"), root + QStringLiteral("/state"));
-    std::vector<QByteArray> envStore;
-    const QStringList vars = env.toStringList();
-    for (const QString &v : vars)
-        envStore.push_back(v.toLocal8Bit());
-    std::vector<char *> envp;
-    for (QByteArray &e : envStore)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const int logFd = ::open(QFile::encodeName(m_logPath).constData(),
-                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (logFd < 0) {
-        m_error = QStringLiteral("cannot open the snmpd log");
+        listen += QStringLiteral(",udp6:[::1]:%1").arg(port);
+    PeerCommand command;
+    command.args = { QLatin1String(kSnmpd), QStringLiteral("-f"), QStringLiteral("-Lo"),
+                     QStringLiteral("-C"), QStringLiteral("-c"),
+                     root + QStringLiteral("/snmpd.conf"), QStringLiteral("-I"),
+                     QLatin1String(kExcludedModules), listen };
+    const QString state = root + QStringLiteral("/state");
+    command.environment.insert(QStringLiteral("MIBS"), QString());
+    command.environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), state);
+    command.environment.insert(QStringLiteral("SNMPCONFPATH"), state);
+    command.logPath = m_logPath;
+    m_pid = startPeer(command, &m_error);
+    if (m_pid <= 0)
         return false;
-    }
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(logFd);
-        m_error = QStringLiteral("fork failed");
-        return false;
-    }
-    if (pid == 0) {
-        // Child: only async-signal-safe calls. Dies with the test process, even on a crash.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent)
-            ::_exit(127);
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        if (devNull >= 0)
-            ::dup2(devNull, 0);
-        ::dup2(logFd, 1);
-        ::dup2(logFd, 2);
-        ::execve(kSnmpd, argv.data(), envp.data());
-        ::_exit(127);
-    }
-    ::close(logFd);
-    m_pid = pid;
     m_port = port;
     return true;
 }
@@ -259,35 +206,12 @@ bool SnmpdPeer::waitUntilAnswering(int timeoutMs)
 
 bool SnmpdPeer::isRunning() const
 {
-    if (m_pid <= 0)
-        return false;
-    int status = 0;
-    const pid_t r = ::waitpid(static_cast<pid_t>(m_pid), &status, WNOHANG);
-    if (r == 0)
-        return true;
-    // Reaped now (or by someone else): remember it is gone.
-    m_pid = 0;
-    return false;
+    return peerRunning(m_pid);
 }
 
 void SnmpdPeer::stop()
 {
-    if (m_pid <= 0)
-        return;
-    const qint64 pid = m_pid;
-    m_pid = 0;
-    if (reapIfGone(pid))
-        return;
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    QDeadlineTimer deadline(3000);
-    while (!deadline.hasExpired()) {
-        if (reapIfGone(pid))
-            return;
-        QThread::msleep(10);
-    }
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    int status = 0;
-    ::waitpid(static_cast<pid_t>(pid), &status, 0);
+    stopPeer(m_pid);
 }
 
 bool SnmpdPeer::writeControl(const QString &frozenLine)

@@ -11,34 +11,29 @@
 #include "console/timelinerunner.h"
 #include "netconf/netconftab.h"
 #include "panel/switchpanelwidget.h"
-#include "ptypair.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
+#include "switchconsole.h"
 #include "snmp/snmpmonitortab.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+using kestrune::testkit::actionByText;
 using kestrune::testkit::monotonicMs;
 using kestrune::testkit::PtyPair;
+using kestrune::testkit::readAll;
+using kestrune::testkit::recordings;
 using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The moments the needles reached the console, each searched after the one before, in the
 // bytes received from `after` on; -1 for one not found (and for all after it).
@@ -73,34 +68,16 @@ QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
     return stream;
 }
 
-// Every recording in the logs folder with its time stamps taken off, so a secret split over
-// reads would show again.
-inline QByteArray recordings()
-{
-    const QDir logs(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                    + QStringLiteral("/logs"));
-    QByteArray recorded;
-    for (const QString &name : logs.entryList({ QStringLiteral("ie3300_*.log") }, QDir::Files)) {
-        for (const QByteArray &line : readAll(logs.filePath(name)).split('\n')) {
-            const qsizetype stamp = line.startsWith('[') ? line.indexOf("] ") : -1;
-            recorded += stamp > 0 ? line.mid(stamp + 2) : line;
-        }
-    }
-    return recorded;
-}
-
 struct StampedStatus
 {
     double tMs;
     QString text;
 };
 
-// Members go in reverse: the window closes the port before the console and the pty stop.
-struct EnablingRig
+// The console comes first: the window closes the port before the console and the pty stop.
+struct EnablingRig : kestrune::testkit::SwitchConsole
 {
     MemorySecretStore store;
-    PtyPair pty;
-    ScriptedSwitch sw;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> w;
     QList<StampedStatus> statuses;
@@ -118,18 +95,8 @@ struct EnablingRig
     bool start(const QString &scenario, double scale = 1.0)
     {
         QSettings().clear();
-        if (!scenario.isEmpty()) {
-            if (!pty.start()) {
-                qWarning() << pty.errorString();
-                return false;
-            }
-            ScriptedSwitch::Options o;
-            o.scenario = scenario;
-            if (!sw.start(pty.firstPath(), o)) {
-                qWarning() << sw.errorString();
-                return false;
-            }
-        }
+        if (!scenario.isEmpty() && !SwitchConsole::start(scenario))
+            return false;
         w = std::make_unique<MainWindow>();
         runner()->setTimeScale(scale);
         QObject::connect(w->statusBar(), &QStatusBar::messageChanged, [this](const QString &t) {
@@ -162,8 +129,7 @@ struct EnablingRig
     // Connected, with the first prompt and "terminal length 0" behind.
     bool connectAndSettle(const QByteArray &prompt)
     {
-        serial()->setPortName(pty.secondPath());
-        return serial()->connect() && sw.waitForReceived("terminal length 0\r\n", 10000)
+        return connect(*serial()) && sw.waitForReceived("terminal length 0\r\n", 10000)
             && sw.waitForSent("terminal length 0\r\n" + prompt, 3000);
     }
 
@@ -196,9 +162,8 @@ struct EnablingRig
     {
         const QString path = dir.filePath(QStringLiteral("saved.log"));
         prompter.answerText(path);
-        for (QAction *a : w->findChildren<QAction *>())
-            if (a->text() == QLatin1String("&Save Session Log..."))
-                a->trigger();
+        if (QAction *save = actionByText(*w, QStringLiteral("&Save Session Log...")))
+            save->trigger();
         return readAll(path);
     }
 };
