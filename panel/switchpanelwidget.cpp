@@ -4,13 +4,19 @@
 #include "panel/paneltext.h"
 #include "panel/portwidget.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,15 +35,84 @@ QLabel *styledLabel(const QString &text, const char *style, QWidget *parent)
     return label;
 }
 
+// The information groups get their bold titles without a style sheet, which would send every
+// label in them through the costly style-sheet style at start-up: the group's font is bold, its
+// labels set their own weight and colour, and this style centres the title in its box as the
+// style-sheet style does, so the look is the same.
+class InfoGroupStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        const auto *group = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control != CC_GroupBox || !group || group->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionGroupBox frame(*group);
+        frame.subControls &= ~SC_GroupBoxLabel;
+        QProxyStyle::drawComplexControl(control, &frame, painter, widget);
+        if (!(group->subControls & SC_GroupBoxLabel))
+            return;
+        int alignment = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (!styleHint(SH_UnderlineShortcut, option, widget))
+            alignment |= Qt::TextHideMnemonic;
+        QPalette palette = group->palette;
+        if (group->textColor.isValid())
+            palette.setColor(QPalette::WindowText, group->textColor);
+        // The title box as wide as the text and a space, and as high as a line, if that is more.
+        QRect title = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+        const QFontMetrics &metrics = group->fontMetrics;
+        title.setSize(title.size().expandedTo(
+            QSize(metrics.size(Qt::TextShowMnemonic, group->text + QLatin1Char(' ')).width(),
+                  metrics.height())));
+        drawItemText(painter, title, alignment, palette, group->state & State_Enabled, group->text,
+                     QPalette::WindowText);
+    }
+};
+
+QStyle *infoGroupStyle()
+{
+    static QPointer<InfoGroupStyle> style;
+    if (!style) {
+        style = new InfoGroupStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+void setBold(QWidget *w, bool bold)
+{
+    QFont font = w->font();
+    font.setBold(bold);
+    w->setFont(font);
+}
+
+// How a value label stands out.
+struct ValueLook
+{
+    bool bold = false;
+    const char *colour = nullptr;
+};
+
 // Value labels show switch-supplied text, which must never render as markup.
-QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, const char *style)
+QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, ValueLook look = {})
 {
     QWidget *group = grid->parentWidget();
-    grid->addWidget(new QLabel(caption, group), row, 0);
+    auto *captionLabel = new QLabel(caption, group);
+    setBold(captionLabel, false);
+    grid->addWidget(captionLabel, row, 0);
     auto *label = new QLabel(QStringLiteral("-"), group);
     label->setTextFormat(Qt::PlainText);
-    if (style)
-        label->setStyleSheet(QString::fromLatin1(style));
+    setBold(label, look.bold);
+    if (look.colour) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(QLatin1String(look.colour)));
+        label->setPalette(palette);
+    }
     grid->addWidget(label, row, 1);
     return label;
 }
@@ -231,30 +306,31 @@ void SwitchPanelWidget::setupUi()
     mainLayout->addLayout(infoRow);
     auto makeGroup = [infoRow](const QString &title) {
         auto *group = new QGroupBox(title);
-        group->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
+        group->setStyle(infoGroupStyle());
+        setBold(group, true);
         infoRow->addWidget(group);
         return new QGridLayout(group);
     };
     QGridLayout *sys = makeGroup(QStringLiteral("System Information"));
-    hostnameLabel = valueLabel(sys, 0, QStringLiteral("Hostname:"), "font-weight: bold; color: #00bceb;");
-    modelLabel = valueLabel(sys, 1, QStringLiteral("Model:"), nullptr);
-    serialLabel = valueLabel(sys, 2, QStringLiteral("Serial:"), nullptr);
-    unitSerialLabel = valueLabel(sys, 3, QStringLiteral("Drovane S/N:"), "font-weight: bold; color: #f39c12;");
-    iosVersionLabel = valueLabel(sys, 4, QStringLiteral("IOS Version:"), nullptr);
-    uptimeLabel = valueLabel(sys, 5, QStringLiteral("Uptime:"), nullptr);
+    hostnameLabel = valueLabel(sys, 0, QStringLiteral("Hostname:"), {true, "#00bceb"});
+    modelLabel = valueLabel(sys, 1, QStringLiteral("Model:"));
+    serialLabel = valueLabel(sys, 2, QStringLiteral("Serial:"));
+    unitSerialLabel = valueLabel(sys, 3, QStringLiteral("Drovane S/N:"), {true, "#f39c12"});
+    iosVersionLabel = valueLabel(sys, 4, QStringLiteral("IOS Version:"));
+    uptimeLabel = valueLabel(sys, 5, QStringLiteral("Uptime:"));
 
     QGridLayout *net = makeGroup(QStringLiteral("Network Settings"));
-    managementIpLabel = valueLabel(net, 0, QStringLiteral("Management IP:"), "font-weight: bold;");
-    gatewayLabel = valueLabel(net, 1, QStringLiteral("Default Gateway:"), nullptr);
-    wanLabel = valueLabel(net, 2, QStringLiteral("WAN Port:"), "color: #ff6464;");
-    lanLabel = valueLabel(net, 3, QStringLiteral("LAN Ports:"), "color: #64c8ff;");
+    managementIpLabel = valueLabel(net, 0, QStringLiteral("Management IP:"), {true, nullptr});
+    gatewayLabel = valueLabel(net, 1, QStringLiteral("Default Gateway:"));
+    wanLabel = valueLabel(net, 2, QStringLiteral("WAN Port:"), {false, "#ff6464"});
+    lanLabel = valueLabel(net, 3, QStringLiteral("LAN Ports:"), {false, "#64c8ff"});
 
     QGridLayout *health = makeGroup(QStringLiteral("System Health"));
-    cpuLabel = valueLabel(health, 0, QStringLiteral("CPU Usage:"), nullptr);
-    memoryLabel = valueLabel(health, 1, QStringLiteral("Memory:"), nullptr);
-    temperatureLabel = valueLabel(health, 2, QStringLiteral("Temperature:"), nullptr);
-    powerLabel = valueLabel(health, 3, QStringLiteral("Power:"), nullptr);
-    portsLabel = valueLabel(health, 4, QStringLiteral("Ports:"), nullptr);
+    cpuLabel = valueLabel(health, 0, QStringLiteral("CPU Usage:"));
+    memoryLabel = valueLabel(health, 1, QStringLiteral("Memory:"));
+    temperatureLabel = valueLabel(health, 2, QStringLiteral("Temperature:"));
+    powerLabel = valueLabel(health, 3, QStringLiteral("Power:"));
+    portsLabel = valueLabel(health, 4, QStringLiteral("Ports:"));
 }
 
 QWidget *SwitchPanelWidget::createLegendItem(const QString &symbol, const QString &color,
