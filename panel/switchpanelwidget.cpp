@@ -117,13 +117,12 @@ QLabel *valueLabel(QGridLayout *grid, int row, const QString &caption, ValueLook
     return label;
 }
 
-// Made without a parent: a group box works out its frame from its style sheet only when it
-// is moved under its parent afterwards.
+// Made without a parent: a group box works out its frame from the port panel's style sheet
+// only when it is moved under the panel afterwards.
 QGroupBox *connectorGroup(const QString &title, const QString &objectName)
 {
     auto *group = new QGroupBox(title);
     group->setObjectName(objectName);
-    group->setStyleSheet(QString::fromLatin1(kConnectorGroupStyle));
     return group;
 }
 
@@ -255,9 +254,11 @@ void SwitchPanelWidget::setupUi()
     // Port frame with the three connector groups.
     auto *portPanel = new QFrame(chassis);
     portPanel->setObjectName(QStringLiteral("portPanel"));
+    // One sheet for the panel and its connector groups: a sheet of their own on each group adds
+    // to the style-sheet work of every port in it.
     portPanel->setStyleSheet(QStringLiteral(
         "QFrame#portPanel { background-color: #1a1a2a; border: 1px solid #444; "
-        "border-radius: 4px; }"));
+        "border-radius: 4px; }") + QLatin1String(kConnectorGroupStyle));
     auto *portLayout = new QHBoxLayout(portPanel);
     portLayout->setContentsMargins(10, 10, 10, 10);
     portLayout->setSpacing(8);
