@@ -35,6 +35,40 @@ QLabel *styledLabel(const QString &text, const char *style, QWidget *parent)
     return label;
 }
 
+QColor colour(const char *hex)
+{
+    return QColor(QLatin1String(hex));
+}
+
+// How a chassis label looks, set as font and palette rather than as a style sheet: each sheet
+// on the chassis adds to the style-sheet work of the widgets polished there.
+struct LabelLook
+{
+    int pixelSize;
+    QColor colour;
+    bool bold = false;
+    QStringList families = {};
+    qreal letterSpacing = 0;
+};
+
+QLabel *plainLabel(const QString &text, const LabelLook &look, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(look.pixelSize);
+    if (look.bold)
+        font.setBold(true);
+    if (!look.families.isEmpty())
+        font.setFamilies(look.families);
+    if (look.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, look.letterSpacing);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, look.colour);
+    label->setPalette(palette);
+    return label;
+}
+
 // The information groups get their bold titles without a style sheet, which would send every
 // label in them through the costly style-sheet style at start-up: the group's font is bold, its
 // labels set their own weight and colour, and this style centres the title in its box as the
@@ -214,10 +248,11 @@ void SwitchPanelWidget::setupUi()
     auto *brandLayout = new QHBoxLayout(brand);
     brandLayout->setContentsMargins(0, 0, 0, 0);
     brandLayout->setSpacing(12);
-    brandLayout->addWidget(styledLabel(
+    brandLayout->addWidget(plainLabel(
         QStringLiteral("CISCO"),
-        "font-size: 18px; font-weight: bold; color: #00bceb; font-family: 'Arial Black', Arial, "
-        "sans-serif; letter-spacing: 2px;", brand));
+        {18, colour("#00bceb"), true,
+         {QStringLiteral("Arial Black"), QStringLiteral("Arial"), QStringLiteral("sans-serif")}, 2},
+        brand));
     auto *brandLine = new QFrame(brand);
     brandLine->setFrameShape(QFrame::VLine);
     brandLine->setStyleSheet(QStringLiteral("background-color: #555; max-width: 2px;"));
@@ -226,16 +261,16 @@ void SwitchPanelWidget::setupUi()
     auto *icon = new QLabel(brand);
     icon->setPixmap(Pictures::scaled(Pictures::iconPath(), Pictures::PanelIconSize));
     brandLayout->addWidget(icon);
-    brandLayout->addWidget(styledLabel(
+    brandLayout->addWidget(plainLabel(
         QStringLiteral("Drovane"),
-        "font-size: 16px; font-weight: bold; color: #ffffff; font-family: 'Arial', sans-serif;",
+        {16, colour("#ffffff"), true, {QStringLiteral("Arial"), QStringLiteral("sans-serif")}},
         brand));
     header->addWidget(brand);
     header->addSpacing(15);
-    header->addWidget(styledLabel(QStringLiteral("Catalyst IE3300-24T2S Rugged Series"),
-                                  "font-size: 14px; color: #aaa;", chassis));
+    header->addWidget(plainLabel(QStringLiteral("Catalyst IE3300-24T2S Rugged Series"),
+                                 {14, colour("#aaa")}, chassis));
     header->addStretch();
-    header->addWidget(styledLabel(QStringLiteral("SYS"), "color: #888; font-size: 10px;", chassis));
+    header->addWidget(plainLabel(QStringLiteral("SYS"), {10, colour("#888")}, chassis));
     auto *sysLed = styledLabel(QStringLiteral("●"), "color: #ff0000; font-size: 16px;", chassis);
     sysLed->setObjectName(QStringLiteral("sysLed"));
     header->addWidget(sysLed);
@@ -280,7 +315,7 @@ void SwitchPanelWidget::setupUi()
     conLine->setStyleSheet(QStringLiteral("background-color: #555;"));
     conLine->setFixedWidth(2);
     portLayout->addWidget(conLine);
-    portLayout->addWidget(styledLabel(QStringLiteral("CON"), "color: #888; font-size: 9px;", portPanel));
+    portLayout->addWidget(plainLabel(QStringLiteral("CON"), {9, colour("#888")}, portPanel));
     chassisLayout->addWidget(portPanel);
 
     // Legend row.
@@ -296,9 +331,8 @@ void SwitchPanelWidget::setupUi()
         legend->addWidget(w);
     }
     legend->addStretch();
-    legend->addWidget(styledLabel(QStringLiteral("Double-click port to configure"),
-                                  "color: #888; font-size: 10px; border: none; background: transparent;",
-                                  chassis));
+    legend->addWidget(plainLabel(QStringLiteral("Double-click port to configure"),
+                                 {10, colour("#888")}, chassis));
     chassisLayout->addLayout(legend);
     mainLayout->addWidget(chassis);
 
@@ -338,18 +372,11 @@ QWidget *SwitchPanelWidget::createLegendItem(const QString &symbol, const QStrin
                                              const QString &description)
 {
     auto *item = new QWidget(m_legendParent);
-    item->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     auto *layout = new QHBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    auto *sym = new QLabel(symbol, item);
-    sym->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px; border: none; background: transparent;").arg(color));
-    layout->addWidget(sym);
-    auto *text = new QLabel(description, item);
-    text->setStyleSheet(
-        QStringLiteral("color: #888; font-size: 10px; border: none; background: transparent;"));
-    layout->addWidget(text);
+    layout->addWidget(plainLabel(symbol, {12, QColor(color)}, item));
+    layout->addWidget(plainLabel(description, {10, colour("#888")}, item));
     return item;
 }
 
