@@ -20,20 +20,6 @@ QString maskedAccountLine(const QString &user)
     return accountLine(user, SessionEngine::maskText());
 }
 
-MessageBoxSpec box(const QString &title, MessageBoxSpec::Icon icon, const QString &text,
-                   const QString &informative, const QString &details,
-                   const QList<MessageBoxSpec::Button> &buttons)
-{
-    MessageBoxSpec b;
-    b.title = title;
-    b.icon = icon;
-    b.text = text;
-    b.informativeText = informative;
-    b.detailedText = details;
-    b.buttons = buttons;
-    return b;
-}
-
 QString lines(const QStringList &parts)
 {
     return parts.join(QLatin1Char('\n'));
@@ -216,7 +202,7 @@ namespace FactoryReset {
 MessageBoxSpec confirmation()
 {
     const QString confirmLine = QStringLiteral("  \\n  (confirm)");
-    MessageBoxSpec b = box(
+    MessageBoxSpec b = MessageBoxSpec::make(
         QStringLiteral("Factory Reset"), MessageBoxSpec::Icon::Warning,
         QStringLiteral("<b>You are about to factory reset the switch.</b>"),
         QStringLiteral("This will erase the startup configuration and reload the switch.\n\n"
@@ -368,20 +354,21 @@ QString notConnectedText()
 MessageBoxSpec choice()
 {
     const QList<PortPair> all = pairs();
-    return box(boxTitle(), MessageBoxSpec::Icon::Question,
-               QStringLiteral("<b>Snake Test VLAN Configuration</b>"),
-               lines({ QStringLiteral("Configure VLANs %1-%2 for copper port snake testing.")
-                           .arg(all.constFirst().vlan)
-                           .arg(all.constLast().vlan),
-                       QString(),
-                       QStringLiteral("Ports paired by Drovane number (P1-P2, P4-P5, P6-P7, etc.):"),
-                       pairLine(all.at(0)), pairLine(all.at(1)),
-                       QStringLiteral("  ... through ..."), pairLine(all.constLast()), QString(),
-                       QStringLiteral("Choose Setup to create the configuration, or Remove to "
-                                      "delete it.") }),
-               QString(),
-               { { QStringLiteral("Setup"), MessageBoxSpec::Role::Accept },
-                 { QStringLiteral("Remove"), MessageBoxSpec::Role::Destructive } });
+    return MessageBoxSpec::make(
+        boxTitle(), MessageBoxSpec::Icon::Question,
+        QStringLiteral("<b>Snake Test VLAN Configuration</b>"),
+        lines({ QStringLiteral("Configure VLANs %1-%2 for copper port snake testing.")
+                    .arg(all.constFirst().vlan)
+                    .arg(all.constLast().vlan),
+                QString(),
+                QStringLiteral("Ports paired by Drovane number (P1-P2, P4-P5, P6-P7, etc.):"),
+                pairLine(all.at(0)), pairLine(all.at(1)),
+                QStringLiteral("  ... through ..."), pairLine(all.constLast()), QString(),
+                QStringLiteral("Choose Setup to create the configuration, or Remove to "
+                               "delete it.") }),
+        QString(),
+        { { QStringLiteral("Setup"), MessageBoxSpec::Role::Accept },
+          { QStringLiteral("Remove"), MessageBoxSpec::Role::Destructive } });
 }
 
 QString setupStatus()
@@ -488,26 +475,28 @@ QString invalidAddressStatus(const QString &switchIp)
 
 MessageBoxSpec ipUnknown()
 {
-    return box(QStringLiteral("IP Address Unknown"), MessageBoxSpec::Icon::Warning,
-               QStringLiteral("The switch management IP address is not known."),
-               QStringLiteral("Would you like to configure one now?"), QString(),
-               { { QStringLiteral("Configure IP"), MessageBoxSpec::Role::Accept } });
+    return MessageBoxSpec::make(
+        QStringLiteral("IP Address Unknown"), MessageBoxSpec::Icon::Warning,
+        QStringLiteral("The switch management IP address is not known."),
+        QStringLiteral("Would you like to configure one now?"), QString(),
+        { { QStringLiteral("Configure IP"), MessageBoxSpec::Role::Accept } });
 }
 
 MessageBoxSpec notAvailable()
 {
-    return box(QStringLiteral("Web UI Not Available"), MessageBoxSpec::Icon::Information,
-               QStringLiteral("The HTTP/HTTPS server is not enabled on this switch."),
-               QStringLiteral("Would you like to enable it now?\n\n"
-                              "Note: The switch must be in privileged exec mode (enable)."),
-               lines({ QStringLiteral("The following commands will be sent:"), QString(),
-                       QStringLiteral("  enable"), QStringLiteral("  configure terminal"),
-                       QStringLiteral("  ip http server"), QStringLiteral("  ip http secure-server"),
-                       QStringLiteral("  ip http authentication local"),
-                       QStringLiteral("  username <user> privilege 15 secret <password>"),
-                       QStringLiteral("  end"), QStringLiteral("  write memory"),
-                       QStringLiteral("  show ip http server status") }),
-               { { QStringLiteral("Enable Web Server"), MessageBoxSpec::Role::Accept } });
+    return MessageBoxSpec::make(
+        QStringLiteral("Web UI Not Available"), MessageBoxSpec::Icon::Information,
+        QStringLiteral("The HTTP/HTTPS server is not enabled on this switch."),
+        QStringLiteral("Would you like to enable it now?\n\n"
+                       "Note: The switch must be in privileged exec mode (enable)."),
+        lines({ QStringLiteral("The following commands will be sent:"), QString(),
+                QStringLiteral("  enable"), QStringLiteral("  configure terminal"),
+                QStringLiteral("  ip http server"), QStringLiteral("  ip http secure-server"),
+                QStringLiteral("  ip http authentication local"),
+                QStringLiteral("  username <user> privilege 15 secret <password>"),
+                QStringLiteral("  end"), QStringLiteral("  write memory"),
+                QStringLiteral("  show ip http server status") }),
+        { { QStringLiteral("Enable Web Server"), MessageBoxSpec::Role::Accept } });
 }
 
 bool needsFallback(const QString &tabUser, const QString &tabPassword)

@@ -20,14 +20,8 @@ QString detailed(const QStringList &commands)
 MessageBoxSpec question(const QString &title, const QString &text, const QString &informative,
                         const QString &details, const QString &button)
 {
-    MessageBoxSpec box;
-    box.title = title;
-    box.icon = MessageBoxSpec::Icon::Question;
-    box.text = text;
-    box.informativeText = informative;
-    box.detailedText = details;
-    box.buttons = { { button, MessageBoxSpec::Role::Accept } };
-    return box;
+    return MessageBoxSpec::make(title, MessageBoxSpec::Icon::Question, text, informative, details,
+                                { { button, MessageBoxSpec::Role::Accept } });
 }
 
 QString communityLine(const QString &community, const char *access)

@@ -29,4 +29,18 @@ struct MessageBoxSpec
     QString detailedText;      // behind the box's show-details button; empty: no such button
     QList<Button> buttons;     // the custom buttons in order; the standard Cancel follows them
     int defaultButton = NoDefault;
+
+    static MessageBoxSpec make(const QString &title, Icon icon, const QString &text,
+                               const QString &informative, const QString &details,
+                               const QList<Button> &buttons)
+    {
+        MessageBoxSpec b;
+        b.title = title;
+        b.icon = icon;
+        b.text = text;
+        b.informativeText = informative;
+        b.detailedText = details;
+        b.buttons = buttons;
+        return b;
+    }
 };

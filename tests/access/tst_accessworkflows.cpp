@@ -4,45 +4,17 @@
 
 #include "app/accessworkflows.h"
 #include "testmain.h"
+#include "timelinetext.h"
 
 #include <QTest>
 
 namespace {
 
-using Kind = TimelineStep::Kind;
 using PS = ProvisioningSettings;
-
-QString describe(const TimelineStep &s)
-{
-    switch (s.kind) {
-    case Kind::RawBytes:
-        return QStringLiteral("%1 raw %2").arg(s.atMs).arg(QString::fromLatin1(s.bytes.toHex()));
-    case Kind::EchoedLine:
-        return QStringLiteral("%1 echoed %2").arg(s.atMs).arg(s.line);
-    case Kind::UnechoedLine:
-        return QStringLiteral("%1 unechoed %2").arg(s.atMs).arg(s.line);
-    case Kind::SecretLine:
-        return QStringLiteral("%1 secret %2 | %3").arg(s.atMs).arg(s.line, s.shown);
-    case Kind::PromptAnswer:
-        return QStringLiteral("%1 answer %2 %3").arg(s.atMs).arg(s.prompt, s.line);
-    case Kind::Status:
-        return QStringLiteral("%1 status %2 (%3)").arg(s.atMs).arg(s.status).arg(s.statusMs);
-    case Kind::Closing:
-        return QStringLiteral("%1 closing %2 (%3) box %4: %5")
-            .arg(s.atMs)
-            .arg(s.status)
-            .arg(s.statusMs)
-            .arg(s.boxTitle, s.boxText);
-    }
-    return QString();
-}
 
 QStringList describe(const Timeline &t)
 {
-    QStringList out;
-    for (const TimelineStep &s : t.steps)
-        out << describe(s);
-    return out;
+    return describeTimeline(t, ClosingText::WithBoxText);
 }
 
 QString echoed(int ms, const QString &line)

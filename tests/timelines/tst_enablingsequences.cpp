@@ -5,12 +5,12 @@
 #include "app/enablingsequences.h"
 #include "common/configvalue.h"
 #include "testmain.h"
+#include "timelinetext.h"
 
 #include <QTest>
 
 namespace {
 
-using Kind = TimelineStep::Kind;
 using PS = ProvisioningSettings;
 
 PS::Values values(const QString &ro = QStringLiteral("harbor"),
@@ -21,35 +21,9 @@ PS::Values values(const QString &ro = QStringLiteral("harbor"),
     return { name, password, ro, rw };
 }
 
-// One step as a line of text: offset, kind, what goes out, what is shown.
-QString describe(const TimelineStep &s)
-{
-    switch (s.kind) {
-    case Kind::RawBytes:
-        return QStringLiteral("%1 raw %2").arg(s.atMs).arg(QString::fromLatin1(s.bytes.toHex()));
-    case Kind::EchoedLine:
-        return QStringLiteral("%1 echoed %2").arg(s.atMs).arg(s.line);
-    case Kind::UnechoedLine:
-        return QStringLiteral("%1 unechoed %2").arg(s.atMs).arg(s.line);
-    case Kind::SecretLine:
-        return QStringLiteral("%1 secret %2 | %3").arg(s.atMs).arg(s.line, s.shown);
-    case Kind::PromptAnswer:
-        return QStringLiteral("%1 answer %2 %3").arg(s.atMs).arg(s.prompt, s.line);
-    case Kind::Status:
-        return QStringLiteral("%1 status %2 (%3)").arg(s.atMs).arg(s.status).arg(s.statusMs);
-    case Kind::Closing:
-        return QStringLiteral("%1 closing %2 (%3) box %4").arg(s.atMs).arg(s.status).arg(s.statusMs)
-            .arg(s.boxTitle);
-    }
-    return QString();
-}
-
 QStringList describe(const Timeline &t)
 {
-    QStringList out;
-    for (const TimelineStep &s : t.steps)
-        out << describe(s);
-    return out;
+    return describeTimeline(t, ClosingText::TitleOnly);
 }
 
 } // namespace
