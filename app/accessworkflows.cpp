@@ -147,15 +147,15 @@ QString missingText()
 QString invalidValueText(const QString &user, const QString &password,
                          const QString &enablePassword)
 {
-    using ConfigValue::Blanks;
+    using ConfigValue::Field;
     QString refusal = ConfigValue::invalidValueText(QStringLiteral("user name"), user,
-                                                    Blanks::Refused);
+                                                    Field::OneWord);
     if (refusal.isEmpty())
         refusal = ConfigValue::invalidValueText(QStringLiteral("password"), password,
-                                                Blanks::Allowed);
+                                                Field::FreeText);
     if (refusal.isEmpty() && !enablePassword.isEmpty())
         refusal = ConfigValue::invalidValueText(QStringLiteral("enable password"),
-                                                enablePassword, Blanks::Allowed);
+                                                enablePassword, Field::FreeText);
     return refusal;
 }
 
@@ -528,10 +528,10 @@ Login login(const QString &tabUser, const QString &tabPassword,
 QString invalidValueText(const Login &l)
 {
     const QString user =
-        ConfigValue::invalidValueText(l.userWhat, l.user, ConfigValue::Blanks::Refused);
+        ConfigValue::invalidValueText(l.userWhat, l.user, ConfigValue::Field::OneWord);
     if (!user.isEmpty())
         return user;
-    return ConfigValue::invalidValueText(l.passwordWhat, l.password, ConfigValue::Blanks::Allowed);
+    return ConfigValue::invalidValueText(l.passwordWhat, l.password, ConfigValue::Field::FreeText);
 }
 
 Timeline timeline(const Login &l)

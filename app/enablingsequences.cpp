@@ -74,11 +74,11 @@ QString invalidValueText(const ProvisioningSettings::Values &v)
 {
     const QString ro = ConfigValue::invalidValueText(PS::secretDescription(PS::ReadOnlyCommunity),
                                                      v.readOnlyCommunity,
-                                                     ConfigValue::Blanks::Refused);
+                                                     ConfigValue::Field::OneWord);
     if (!ro.isEmpty())
         return ro;
     return ConfigValue::invalidValueText(PS::secretDescription(PS::ReadWriteCommunity),
-                                         v.readWriteCommunity, ConfigValue::Blanks::Refused);
+                                         v.readWriteCommunity, ConfigValue::Field::OneWord);
 }
 
 Timeline timeline(const ProvisioningSettings::Values &v)
@@ -188,11 +188,11 @@ QString startStatus()
 QString invalidValueText(const ProvisioningSettings::Values &v)
 {
     const QString name = ConfigValue::invalidValueText(PS::accountNameDescription(), v.accountName,
-                                                       ConfigValue::Blanks::Refused);
+                                                       ConfigValue::Field::OneWord);
     if (!name.isEmpty())
         return name;
     return ConfigValue::invalidValueText(PS::secretDescription(PS::AccountPassword),
-                                         v.accountPassword, ConfigValue::Blanks::Allowed);
+                                         v.accountPassword, ConfigValue::Field::FreeText);
 }
 
 Timeline timeline(const ProvisioningSettings::Values &v)

@@ -47,10 +47,10 @@ void MainWindow::onApplyOemInfo()
         // have passed the settings dialog.
         if (refuseValue(ConfigValue::invalidValueText(PS::accountNameDescription(),
                                                       values.accountName,
-                                                      ConfigValue::Blanks::Refused))
+                                                      ConfigValue::Field::OneWord))
             || refuseValue(ConfigValue::invalidValueText(
                 PS::secretDescription(PS::AccountPassword), values.accountPassword,
-                ConfigValue::Blanks::Allowed)))
+                ConfigValue::Field::FreeText)))
             return;
         if (!readyForSwitch())
             return;

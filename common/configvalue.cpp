@@ -14,15 +14,15 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
-QString problem(const QString &value, Blanks blanks)
+QString problem(const QString &value, Field field)
 {
     const bool outsideAscii = std::any_of(value.begin(), value.end(),
                                           [](QChar c) { return c.unicode() > 0x7e; });
     if (outsideAscii || hasControlCharacter(value))
         return QStringLiteral("a character outside printable ASCII");
-    if (value.contains(QLatin1Char('?')))
+    if (field != Field::BannerLine && value.contains(QLatin1Char('?')))
         return QStringLiteral("a \"?\"");
-    if (blanks == Blanks::Refused && value.contains(QLatin1Char(' ')))
+    if (field == Field::OneWord && value.contains(QLatin1Char(' ')))
         return QStringLiteral("a blank");
     return QString();
 }
@@ -32,9 +32,9 @@ QString invalidValueTitle()
     return QStringLiteral("Invalid Value");
 }
 
-QString invalidValueText(const QString &what, const QString &value, Blanks blanks)
+QString invalidValueText(const QString &what, const QString &value, Field field)
 {
-    const QString found = problem(value, blanks);
+    const QString found = problem(value, field);
     if (found.isEmpty())
         return QString();
     return QStringLiteral("The %1 cannot be typed into the switch's configuration: it contains "

@@ -133,23 +133,23 @@ void ProvisioningSettingsDialog::accept()
         QLineEdit *field;
         QString description;
         std::optional<QString> value;
-        ConfigValue::Blanks blanks;
+        ConfigValue::Field kind;
     };
     // IOS takes the rest of the line as a password, but a name or a community ends at a blank.
     const Checked checks[] = {
         { accountNameEdit, PS::accountNameDescription(), values.accountName,
-          ConfigValue::Blanks::Refused },
+          ConfigValue::Field::OneWord },
         { secretEdits[PS::AccountPassword], PS::secretDescription(PS::AccountPassword),
-          values.secrets[PS::AccountPassword], ConfigValue::Blanks::Allowed },
+          values.secrets[PS::AccountPassword], ConfigValue::Field::FreeText },
         { secretEdits[PS::ReadOnlyCommunity], PS::secretDescription(PS::ReadOnlyCommunity),
-          values.secrets[PS::ReadOnlyCommunity], ConfigValue::Blanks::Refused },
+          values.secrets[PS::ReadOnlyCommunity], ConfigValue::Field::OneWord },
         { secretEdits[PS::ReadWriteCommunity], PS::secretDescription(PS::ReadWriteCommunity),
-          values.secrets[PS::ReadWriteCommunity], ConfigValue::Blanks::Refused },
+          values.secrets[PS::ReadWriteCommunity], ConfigValue::Field::OneWord },
     };
     for (const Checked &c : checks) {
         if (!c.value)
             continue;
-        const QString refusal = ConfigValue::invalidValueText(c.description, *c.value, c.blanks);
+        const QString refusal = ConfigValue::invalidValueText(c.description, *c.value, c.kind);
         if (!refusal.isEmpty()) {
             Prompter::instance().warning(this, ConfigValue::invalidValueTitle(), refusal);
             c.field->setFocus();

@@ -299,31 +299,45 @@ void TestProvisioningCore::readerGoneGetsNoAnswer()
 void TestProvisioningCore::valueCheck_data()
 {
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("blanksAllowed");
+    QTest::addColumn<ConfigValue::Field>("field");
     QTest::addColumn<QString>("problem");
 
+    using F = ConfigValue::Field;
     const QString ascii = QStringLiteral("a character outside printable ASCII");
-    QTest::newRow("plain") << "harbor-7_X.~!" << false << "";
-    QTest::newRow("blank in a name") << "a b" << false << "a blank";
-    QTest::newRow("blank in a password") << "a b" << true << "";
-    QTest::newRow("question mark") << "ab?" << true << "a \"?\"";
-    QTest::newRow("letter outside ASCII") << "hårbor" << false << ascii;
-    QTest::newRow("tab") << "ab\tc" << true << ascii;
-    QTest::newRow("line feed") << "ab\nend" << true << ascii;
-    QTest::newRow("delete") << QString("ab") + QChar(0x7f) << true << ascii;
-    QTest::newRow("outside ASCII wins over a blank") << "é b?" << false << ascii;
-    QTest::newRow("question mark wins over a blank") << "a ?" << false << "a \"?\"";
+    const QString question = QStringLiteral("a \"?\"");
+    const QString blank = QStringLiteral("a blank");
+    const struct
+    {
+        const char *name;
+        F field;
+        QString question, accent, blank, tab;
+    } kinds[] = {
+        { "one word", F::OneWord, question, ascii, blank, ascii },
+        { "free text", F::FreeText, question, ascii, QString(), ascii },
+        { "banner line", F::BannerLine, QString(), ascii, QString(), ascii },
+    };
+    for (const auto &k : kinds) {
+        const QByteArray name(k.name);
+        QTest::newRow(name + ": plain") << "harbor-7_X.~!^" << k.field << "";
+        QTest::newRow(name + ": question mark") << "ab?" << k.field << k.question;
+        QTest::newRow(name + ": accented letter") << "Z\u00fcrich" << k.field << k.accent;
+        QTest::newRow(name + ": blank") << "Server Room" << k.field << k.blank;
+        QTest::newRow(name + ": tab") << "ab\tc" << k.field << k.tab;
+    }
+    QTest::newRow("line feed") << "ab\nend" << F::BannerLine << ascii;
+    QTest::newRow("delete") << QString("ab") + QChar(0x7f) << F::FreeText << ascii;
+    QTest::newRow("outside ASCII wins over a blank") << "\u00e9 b?" << F::OneWord << ascii;
+    QTest::newRow("question mark wins over a blank") << "a ?" << F::OneWord << question;
 }
 
 void TestProvisioningCore::valueCheck()
 {
     QFETCH(QString, value);
-    QFETCH(bool, blanksAllowed);
+    QFETCH(ConfigValue::Field, field);
     QFETCH(QString, problem);
-    const auto blanks = blanksAllowed ? ConfigValue::Blanks::Allowed : ConfigValue::Blanks::Refused;
-    QCOMPARE(ConfigValue::problem(value, blanks), problem);
+    QCOMPARE(ConfigValue::problem(value, field), problem);
     const QString text = ConfigValue::invalidValueText(QStringLiteral("read-only community"),
-                                                       value, blanks);
+                                                       value, field);
     QCOMPARE(text, problem.isEmpty()
                        ? QString()
                        : QStringLiteral("The read-only community cannot be typed into the "

@@ -207,7 +207,7 @@ void TestEnablingSequences::valuesTheSwitchWouldMisread_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("expected");   // empty: accepted
-    using B = ConfigValue::Blanks;
+    using B = ConfigValue::Field;
     const QString ok = QStringLiteral("harbor");
     QTest::newRow("defaults") << true << ok << QStringLiteral("lantern") << QString() << QString()
                               << QString();
@@ -215,17 +215,17 @@ void TestEnablingSequences::valuesTheSwitchWouldMisread_data()
                                    << QString() << QString()
                                    << ConfigValue::invalidValueText(
                                           QStringLiteral("read-only community"),
-                                          QStringLiteral("ab?c"), B::Refused);
+                                          QStringLiteral("ab?c"), B::OneWord);
     QTest::newRow("outside ASCII") << true << QStringLiteral("h\u00e5rbor")
                                    << QStringLiteral("lantern") << QString() << QString()
                                    << ConfigValue::invalidValueText(
                                           QStringLiteral("read-only community"),
-                                          QStringLiteral("h\u00e5rbor"), B::Refused);
+                                          QStringLiteral("h\u00e5rbor"), B::OneWord);
     QTest::newRow("blank in read-write") << true << ok << QStringLiteral("lan tern") << QString()
                                          << QString()
                                          << ConfigValue::invalidValueText(
                                                 QStringLiteral("read-write community"),
-                                                QStringLiteral("lan tern"), B::Refused);
+                                                QStringLiteral("lan tern"), B::OneWord);
     QTest::newRow("blank in password is fine")
         << false << QString() << QString() << QStringLiteral("drovane-1")
         << QStringLiteral("Pw 9 x") << QString();
@@ -233,12 +233,12 @@ void TestEnablingSequences::valuesTheSwitchWouldMisread_data()
         << false << QString() << QString() << QStringLiteral("drovane 1")
         << QStringLiteral("Velmora-8605")
         << ConfigValue::invalidValueText(QStringLiteral("account name"),
-                                         QStringLiteral("drovane 1"), B::Refused);
+                                         QStringLiteral("drovane 1"), B::OneWord);
     QTest::newRow("line break in password")
         << false << QString() << QString() << QStringLiteral("drovane-1")
         << QStringLiteral("Velmora\nend")
         << ConfigValue::invalidValueText(QStringLiteral("provisioning account password"),
-                                         QStringLiteral("Velmora\nend"), B::Allowed);
+                                         QStringLiteral("Velmora\nend"), B::FreeText);
 }
 
 void TestEnablingSequences::valuesTheSwitchWouldMisread()

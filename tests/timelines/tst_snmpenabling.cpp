@@ -251,7 +251,7 @@ void TestSnmpEnabling::communitiesTheSwitchWouldMisread()
     QCOMPARE(warning.title, QStringLiteral("Invalid Value"));
     QCOMPARE(warning.text,
              ConfigValue::invalidValueText(QStringLiteral("read-only community"), community,
-                                           ConfigValue::Blanks::Refused));
+                                           ConfigValue::Field::OneWord));
     QTest::qWait(1000);
     QCOMPARE(r.sw.received(), before);   // not even the leading line end
     QCOMPARE(r.statusCount(SnmpEnabling::startStatus()), 0);
