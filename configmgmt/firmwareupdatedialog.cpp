@@ -60,6 +60,15 @@ QString missingInformation()
     return QStringLiteral("Missing Information");
 }
 
+// The field check of a server or file name: each is one word of its command line. An empty
+// field passes; the action's own warning asks for it.
+bool typeable(QWidget *dialog, const char *label, const QString &value)
+{
+    return value.isEmpty()
+        || EditorPrompts::checkField(dialog, QLatin1String(label), value,
+                                     ConfigValue::Field::OneWord);
+}
+
 // The file name an action needs: a warning when there is none, the field check for one typed.
 bool fileGiven(QWidget *dialog, const QString &file, const QString &missingText)
 {
@@ -67,7 +76,7 @@ bool fileGiven(QWidget *dialog, const QString &file, const QString &missingText)
         Prompter::instance().warning(dialog, missingInformation(), missingText);
         return false;
     }
-    return EditorPrompts::checkField(dialog, QLatin1String(kFileLabel), file);
+    return typeable(dialog, kFileLabel, file);
 }
 
 } // namespace
@@ -240,6 +249,12 @@ void FirmwareUpdateDialog::onCheckCurrentVersion()
 
 void FirmwareUpdateDialog::onStartUpgrade()
 {
+    const bool tftp = tftpRadio->isChecked();
+    // A value the switch would misread is named before the question; a missing one after it.
+    if (tftp ? (!typeable(this, kServerLabel, tftpServerEdit->text())
+                || !typeable(this, kFileLabel, tftpFileEdit->text()))
+             : !typeable(this, kFileLabel, usbFileEdit->text()))
+        return;
     const QMessageBox::StandardButton answer = Prompter::instance().warning(
         this, QStringLiteral("Confirm Firmware Upgrade"),
         QStringLiteral("WARNING: Firmware upgrade will:\n\n• Download new firmware image to "
@@ -251,7 +266,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
         return;
 
     QString command;
-    if (tftpRadio->isChecked()) {
+    if (tftp) {
         const QString server = tftpServerEdit->text();
         const QString file = tftpFileEdit->text();
         if (server.isEmpty() || file.isEmpty()) {
@@ -259,14 +274,14 @@ void FirmwareUpdateDialog::onStartUpgrade()
                                          QStringLiteral("Please enter TFTP server IP and firmware filename."));
             return;
         }
-        if (!EditorPrompts::checkField(this, QLatin1String(kServerLabel), server)
-            || !EditorPrompts::checkField(this, QLatin1String(kFileLabel), file))
-            return;
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Tftp, server, file);
     } else {
         const QString file = usbFileEdit->text();
-        if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
+        if (file.isEmpty()) {
+            Prompter::instance().warning(this, missingInformation(),
+                                         QStringLiteral("Please enter firmware filename."));
             return;
+        }
         command = FirmwareCommands::copyCommand(FirmwareCommands::Source::Usb,
                                                 usbDeviceCombo->currentText(), file);
     }

@@ -348,7 +348,8 @@ void AclEditorDialog::onCreateAcl()
     if (!ok || answer.isEmpty())
         return;
     const QString name = Acl::nameFromAnswer(answer);
-    if (!EditorPrompts::checkField(this, QStringLiteral("ACL Name (no spaces)"), name))
+    if (!EditorPrompts::checkField(this, QStringLiteral("ACL Name (no spaces)"), name,
+                                   ConfigValue::Field::OneWord))
         return;
     acls.insert(name, {});
     aclList->addItem(name);

@@ -1,6 +1,5 @@
 #include "editorkit.h"
 
-#include "common/configvalue.h"
 #include "console/serialmanager.h"
 #include "panel/switchtypes.h"
 
@@ -49,22 +48,24 @@ QStringList configLines(const QString &text)
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool fieldHasControlCharacter(const QString &text)
-{
-    return ConfigValue::hasControlCharacter(text);
-}
-
 QString invalidInputTitle()
 {
     return QStringLiteral("Invalid Input");
 }
 
-QString invalidInputText(const QString &fieldLabel)
+QString invalidInputText(const QString &fieldLabel, const QString &value,
+                         ConfigValue::Field field)
 {
+    const QString problem = ConfigValue::problem(value, field);
+    if (problem.isEmpty())
+        return QString();
     QString label = fieldLabel.trimmed();
     if (label.endsWith(QLatin1Char(':')))
         label.chop(1);
-    return QStringLiteral("%1 contains a line break or control character.").arg(label);
+    // A control character is the editors' oldest refusal; it keeps its own words.
+    if (ConfigValue::hasControlCharacter(value))
+        return QStringLiteral("%1 contains a line break or control character.").arg(label);
+    return QStringLiteral("%1 contains %2.").arg(label, problem);
 }
 
 } // namespace EditorKit

@@ -3,6 +3,8 @@
 // list their tables and choices hold, the test for a usable link, the split of a generated
 // text into console lines, and the texts of the field check.
 
+#include "common/configvalue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +22,12 @@ bool isConnected(const SerialManager *link);
 // The pieces of text between line feeds, empty ones dropped; nothing else is trimmed.
 QStringList configLines(const QString &text);
 
-// The field check: a value with a line break or control character in it would end the IOS
-// line early and run the rest as a command of its own (ConfigValue::hasControlCharacter).
-bool fieldHasControlCharacter(const QString &text);
+// The field check, the editors' way of naming what in a value IOS would misread
+// (ConfigValue::problem): "<label> contains a line break or control character." or
+// "<label> contains <problem>.", a trailing colon of the label dropped; empty when the value
+// can be typed.
 QString invalidInputTitle();                      // "Invalid Input"
-// "<label> contains a line break or control character."; a trailing colon of the label goes.
-QString invalidInputText(const QString &fieldLabel);
+QString invalidInputText(const QString &fieldLabel, const QString &value,
+                         ConfigValue::Field field);
 
 } // namespace EditorKit

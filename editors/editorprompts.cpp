@@ -9,12 +9,13 @@
 
 namespace EditorPrompts {
 
-bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text)
+bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text,
+                ConfigValue::Field field)
 {
-    if (!EditorKit::fieldHasControlCharacter(text))
+    const QString refusal = EditorKit::invalidInputText(fieldLabel, text, field);
+    if (refusal.isEmpty())
         return true;
-    Prompter::instance().warning(parent, EditorKit::invalidInputTitle(),
-                                 EditorKit::invalidInputText(fieldLabel));
+    Prompter::instance().warning(parent, EditorKit::invalidInputTitle(), refusal);
     return false;
 }
 

@@ -3,6 +3,8 @@
 // the "Write Failed" warning of an action whose success would be a box, and the per-port
 // dashboards' boxes.
 
+#include "common/configvalue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,11 @@ struct BlockWriteResult;
 
 namespace EditorPrompts {
 
-// True when the text may go into a configuration line. Otherwise shows the warning
-// "Invalid Input" / "<label> contains a line break or control character." and returns false;
-// the caller then stores and writes nothing.
-bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text);
+// True when the text may go into its configuration line as a field of this kind. Otherwise
+// shows the warning "Invalid Input" naming the field and what IOS would misread, and returns
+// false; the caller then stores and writes nothing.
+bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text,
+                ConfigValue::Field field);
 
 // The warning "Write Failed" with "Write failed: <error>".
 void showWriteFailed(QWidget *parent, const BlockWriteResult &result);

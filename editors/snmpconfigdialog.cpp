@@ -379,9 +379,10 @@ void SnmpConfigDialog::onAddCommunity()
                                      QStringLiteral("Please enter a community string."));
         return;
     }
-    // Checked as typed: trimming would hide a line end at either side.
-    if (!EditorPrompts::checkField(this, QStringLiteral("Community"), communityEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("ACL"), aclEdit->text()))
+    using ConfigValue::Field;
+    if (!EditorPrompts::checkField(this, QStringLiteral("Community"), community, Field::OneWord)
+        || !EditorPrompts::checkField(this, QStringLiteral("ACL"), aclEdit->text().trimmed(),
+                                      Field::OneWord))
         return;
     const SnmpCommunity record{ community,
                                 accessCombo->currentIndex() == 0 ? QStringLiteral("ro")
@@ -401,10 +402,15 @@ void SnmpConfigDialog::onAddV3User()
                                      QStringLiteral("Please enter a username."));
         return;
     }
-    if (!EditorPrompts::checkField(this, QStringLiteral("Username"), usernameEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Group"), groupEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Auth Password"), authPasswordEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Priv Password"), privPasswordEdit->text()))
+    // The passwords go into the user line as typed, each one word of it.
+    using ConfigValue::Field;
+    if (!EditorPrompts::checkField(this, QStringLiteral("Username"), username, Field::OneWord)
+        || !EditorPrompts::checkField(this, QStringLiteral("Group"), groupEdit->text().trimmed(),
+                                      Field::OneWord)
+        || !EditorPrompts::checkField(this, QStringLiteral("Auth Password"),
+                                      authPasswordEdit->text(), Field::OneWord)
+        || !EditorPrompts::checkField(this, QStringLiteral("Priv Password"),
+                                      privPasswordEdit->text(), Field::OneWord))
         return;
     const SnmpV3User user{ username,
                            groupEdit->text().trimmed(),
@@ -428,8 +434,10 @@ void SnmpConfigDialog::onAddTrapReceiver()
                                      QStringLiteral("Please enter a host address."));
         return;
     }
-    if (!EditorPrompts::checkField(this, QStringLiteral("Host"), trapHostEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Community"), trapCommunityEdit->text()))
+    using ConfigValue::Field;
+    if (!EditorPrompts::checkField(this, QStringLiteral("Host"), host, Field::OneWord)
+        || !EditorPrompts::checkField(this, QStringLiteral("Community"),
+                                      trapCommunityEdit->text().trimmed(), Field::OneWord))
         return;
     const SnmpTrapReceiver receiver{ host, trapPortSpin->value(), trapCommunityEdit->text().trimmed(),
                                      trapVersionCombo->currentText() };
@@ -460,9 +468,13 @@ void SnmpConfigDialog::onGenerateConfig()
 
 void SnmpConfigDialog::onApplyConfig()
 {
-    if (!EditorPrompts::checkField(this, QStringLiteral("Contact"), contactEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Location"), locationEdit->text())
-        || !EditorPrompts::checkField(this, QStringLiteral("Chassis ID"), chassisIdEdit->text()))
+    using ConfigValue::Field;
+    if (!EditorPrompts::checkField(this, QStringLiteral("Contact"), contactEdit->text(),
+                                   Field::FreeText)
+        || !EditorPrompts::checkField(this, QStringLiteral("Location"), locationEdit->text(),
+                                      Field::FreeText)
+        || !EditorPrompts::checkField(this, QStringLiteral("Chassis ID"), chassisIdEdit->text(),
+                                      Field::FreeText))
         return;
     const SnmpAgentConfig config = currentConfig();
     if (Prompter::instance().question(this, QStringLiteral("Apply SNMP Configuration"),

@@ -440,7 +440,8 @@ void SyslogViewerDialog::onConfigureServer()
                                      QStringLiteral("Please enter a syslog server IP address."));
         return;
     }
-    if (!EditorPrompts::checkField(this, QStringLiteral("Server IP"), address))
+    if (!EditorPrompts::checkField(this, QStringLiteral("Server IP"), address,
+                                   ConfigValue::Field::OneWord))
         return;
     Syslog::SyslogServer server;
     server.address = address;

@@ -289,9 +289,9 @@ void VlanEditorDialog::onCreateVlan()
                                      QStringLiteral("VLAN %1 already exists.").arg(id));
         return;
     }
-    if (!EditorPrompts::checkField(this, QStringLiteral("Name"), typed))
-        return;
     QString name = typed.trimmed();
+    if (!EditorPrompts::checkField(this, QStringLiteral("Name"), name, ConfigValue::Field::OneWord))
+        return;
     if (name.isEmpty())
         name = defaultVlanName(id);
 
@@ -377,10 +377,11 @@ void VlanEditorDialog::onConfigureTrunk()
     const QString port = trunkPortCombo->currentText();
     const QString mode = trunkModeCombo->currentText().toLower();
     // Only trunk mode puts the Allowed VLANs text into a line; the other modes ignore it.
-    if (mode == QLatin1String("trunk")
-        && !EditorPrompts::checkField(this, QStringLiteral("Allowed VLANs"), allowedVlansEdit->text()))
-        return;
     const QString allowed = allowedVlansEdit->text().trimmed();
+    if (mode == QLatin1String("trunk")
+        && !EditorPrompts::checkField(this, QStringLiteral("Allowed VLANs"), allowed,
+                                      ConfigValue::Field::OneWord))
+        return;
     const QStringList block = trunkBlock(port, mode, allowed, nativeVlanSpin->value());
     const QString done = QStringLiteral("Configured trunk on %1").arg(port);
     if (!isConnected()) {

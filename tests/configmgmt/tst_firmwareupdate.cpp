@@ -93,8 +93,8 @@ private slots:
     void copyCommands();
     void missingFields_data();
     void missingFields();
-    void controlCharactersRefused_data();
-    void controlCharactersRefused();
+    void refusedValueWritesNothing_data();
+    void refusedValueWritesNothing();
     void connectedSteps();
     void deadLinkSaysWriteFailed_data();
     void deadLinkSaysWriteFailed();
@@ -130,7 +130,7 @@ void FirmwareUpdateTest::offlineSteps()
     QCOMPARE(child<QLabel>(&d, "flashSpaceValue")->text(), QStringLiteral("1.2 GB available of 2 GB"));
     QCOMPARE(logLines(d).last(), (LogLine{ "Demo: Firmware version information loaded", kGreen }));
 
-    // Markup typed into a field is shown as typed; blanks stay.
+    // Markup typed into a field is shown as typed.
     fill(d, "tftpServerEdit", QStringLiteral("10.0.0.5"));
     fill(d, "tftpFileEdit", QStringLiteral("<b>img</b>.bin"));
     int at = logLines(d).size();
@@ -238,29 +238,43 @@ void FirmwareUpdateTest::missingFields()
     QCOMPARE(progress(d), 0);
 }
 
-void FirmwareUpdateTest::controlCharactersRefused_data()
+void FirmwareUpdateTest::refusedValueWritesNothing_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("usb");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("server") << "upgradeButton" << false << "10.0.0.5\rreload" << "a.bin"
-                            << "TFTP Server IP";
-    QTest::newRow("tftp file") << "upgradeButton" << false << "10.0.0.5" << "a.bin\rreload"
-                               << "Firmware File";
-    QTest::newRow("usb file") << "upgradeButton" << true << "" << "a.bin\nreload" << "Firmware File";
-    QTest::newRow("verify") << "verifyButton" << false << "" << "a\tb.bin" << "Firmware File";
-    QTest::newRow("boot") << "bootButton" << true << "" << "a.bin\r\nreload" << "Firmware File";
+    QTest::addColumn<QString>("message");
+    const QString control = QStringLiteral(" contains a line break or control character.");
+    QTest::newRow("server with a line end") << "upgradeButton" << false << "10.0.0.5\rreload"
+                                            << "a.bin" << "TFTP Server IP" + control;
+    QTest::newRow("server with a blank") << "upgradeButton" << false << "192.0.2.7 " << "a.bin"
+                                         << "TFTP Server IP contains a blank.";
+    QTest::newRow("tftp file with a line end") << "upgradeButton" << false << "10.0.0.5"
+                                               << "a.bin\rreload" << "Firmware File" + control;
+    QTest::newRow("tftp file with a \"?\", no server yet")
+        << "upgradeButton" << false << "" << "a?.bin" << "Firmware File contains a \"?\".";
+    QTest::newRow("usb file with a line end") << "upgradeButton" << true << "" << "a.bin\nreload"
+                                              << "Firmware File" + control;
+    QTest::newRow("usb file with an accent")
+        << "upgradeButton" << true << "" << "caf\u00e9.bin"
+        << "Firmware File contains a character outside printable ASCII.";
+    QTest::newRow("verify: a tab") << "verifyButton" << false << "" << "a\tb.bin"
+                                   << "Firmware File" + control;
+    QTest::newRow("verify: a blank") << "verifyButton" << false << "" << "my image.bin"
+                                     << "Firmware File contains a blank.";
+    QTest::newRow("boot: a line end") << "bootButton" << true << "" << "a.bin\r\nreload"
+                                      << "Firmware File" + control;
 }
 
-void FirmwareUpdateTest::controlCharactersRefused()
+// The box comes before the upgrade's question and anything logged or sent.
+void FirmwareUpdateTest::refusedValueWritesNothing()
 {
     QFETCH(QString, button);
     QFETCH(bool, usb);
     QFETCH(QString, server);
     QFETCH(QString, file);
-    QFETCH(QString, label);
+    QFETCH(QString, message);
     ConsoleRig rig;
     QVERIFY(rig.open());
     ScriptedPrompter prompter;
@@ -269,12 +283,12 @@ void FirmwareUpdateTest::controlCharactersRefused()
     fill(d, usb ? "usbFileEdit" : "tftpFileEdit", file);
     if (usb)
         useUsb(d, QStringLiteral("usbflash1:"));
-    if (button == QLatin1String("upgradeButton"))
-        prompter.answer(QMessageBox::Yes);
+    prompter.answer(QMessageBox::Yes);
     click(&d, button.toLatin1().constData());
+    QCOMPARE(prompter.calls().size(), 1);
     QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
-    QCOMPARE(prompter.lastCall().text, label + " contains a line break or control character.");
+    QCOMPARE(prompter.lastCall().text, message);
     QCOMPARE(logLines(d).size(), 2);
     QCOMPARE(progress(d), 0);
     QCOMPARE(rig.takeReceived(), QByteArray());
@@ -294,14 +308,13 @@ void FirmwareUpdateTest::connectedSteps()
                                          "Commands sent - check terminal for output" }));
     QCOMPARE(child<QLabel>(&d, "bootImageValue")->text(), QStringLiteral("-"));
 
-    // A blank typed into a field goes to the switch as typed.
-    fill(d, "tftpServerEdit", QStringLiteral("192.0.2.7 "));
+    fill(d, "tftpServerEdit", QStringLiteral("192.0.2.7"));
     fill(d, "tftpFileEdit", QStringLiteral("ie3x00-universalk9.17.09.01.SPA.bin"));
     int at = logTexts(d).size();
     prompter.answer(QMessageBox::Yes);
     click(&d, "upgradeButton");
     QCOMPARE(rig.takeReceived(),
-             QByteArray("copy tftp://192.0.2.7 /ie3x00-universalk9.17.09.01.SPA.bin flash:\n"));
+             QByteArray("copy tftp://192.0.2.7/ie3x00-universalk9.17.09.01.SPA.bin flash:\n"));
     QCOMPARE(newLog(d, at), QStringList({ "Starting firmware download...",
                                           "Copy command sent - monitor terminal for progress",
                                           "After copy completes, click 'Set Boot Variable'" }));

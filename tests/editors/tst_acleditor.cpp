@@ -160,6 +160,11 @@ void TestAclEditor::createAnswers_data()
     QTest::newRow("carriage return")
         << true << "ops\rend" << ""
         << "ACL Name (no spaces) contains a line break or control character.";
+    QTest::newRow("question mark") << true << "ops?" << ""
+                                   << "ACL Name (no spaces) contains a \"?\".";
+    QTest::newRow("accented letter") << true << "caf\u00e9" << ""
+                                     << "ACL Name (no spaces) contains a character outside "
+                                        "printable ASCII.";
 }
 
 void TestAclEditor::createAnswers()

@@ -120,6 +120,10 @@ void TestEditorConsole::eachActionWrites_data()
         << "Configured trunk on Gi1/3";
     QTest::newRow("trunk field with a carriage return") << "trunk cr" << QStringList()
                                                         << "Configure VLANs and port assignments";
+    QTest::newRow("trunk field with a blank inside") << "trunk blank" << QStringList()
+                                                     << "Configure VLANs and port assignments";
+    QTest::newRow("trunk field with a \"?\"") << "trunk question" << QStringList()
+                                              << "Configure VLANs and port assignments";
     QTest::newRow("STP Refresh") << "stp refresh"
                                  << QStringList{ "show spanning-tree", "show spanning-tree summary" }
                                  << "Fetching STP status...";
@@ -163,6 +167,10 @@ void TestEditorConsole::eachActionWrites()
             child<QLineEdit>(vlan, "allowedVlansEdit")->clear();
         if (action == QLatin1String("trunk cr"))
             child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral("1-10\rno vlan 10"));
+        if (action == QLatin1String("trunk blank"))
+            child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral("1-10 20"));
+        if (action == QLatin1String("trunk question"))
+            child<QLineEdit>(vlan, "allowedVlansEdit")->setText(QStringLiteral("1-10?"));
         clickNamed(vlan, "applyTrunkButton");
     } else if (action == QLatin1String("stp refresh")) {
         clickNamed(stp, "refreshButton");
@@ -176,6 +184,9 @@ void TestEditorConsole::eachActionWrites()
         clickNamed(stp, "applyGlobalButton");
     }
     QCOMPARE(statusLine(*dialog), statusText);
+    if (action == QLatin1String("trunk blank") || action == QLatin1String("trunk question")
+        || action == QLatin1String("trunk cr"))
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
 
     const QByteArray expected = asSent(lines);
     if (!expected.isEmpty())

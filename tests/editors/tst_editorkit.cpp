@@ -5,6 +5,7 @@
 #include "scriptedprompter.h"
 #include "testmain.h"
 
+#include "common/configvalue.h"
 #include "console/serialmanager.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
@@ -64,32 +65,45 @@ void TestEditorKit::fieldCheck_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<ConfigValue::Field>("field");
+    QTest::addColumn<QString>("message");   // empty: accepted
+    using F = ConfigValue::Field;
     const QString name = QStringLiteral("Name contains a line break or control character.");
-    QTest::newRow("carriage return") << "Name:" << "Ops\rend" << true << name;
-    QTest::newRow("line feed") << "Name" << "Ops\n" << true << name;
-    QTest::newRow("tab") << "Name:" << "a\tb" << true << name;
-    QTest::newRow("NUL") << "Name" << QString(QChar(0)) << true << name;
-    QTest::newRow("DEL") << "Name" << "x\x7f" << true << name;
-    QTest::newRow("escape") << "Allowed VLANs:" << "1-10\x1b[A" << true
+    QTest::newRow("carriage return") << "Name:" << "Ops\rend" << F::OneWord << name;
+    QTest::newRow("line feed") << "Name" << "Ops\n" << F::FreeText << name;
+    QTest::newRow("tab in free text") << "Name:" << "a\tb" << F::FreeText << name;
+    QTest::newRow("NUL") << "Name" << QString(QChar(0)) << F::OneWord << name;
+    QTest::newRow("DEL") << "Name" << "x\x7f" << F::OneWord << name;
+    QTest::newRow("escape") << "Allowed VLANs:" << "1-10\x1b[A" << F::OneWord
                             << "Allowed VLANs contains a line break or control character.";
-    QTest::newRow("blanks, capitals and punctuation pass") << "Name" << "  ALL, 1-100 ~!" << false
-                                                           << QString();
-    QTest::newRow("empty passes") << "Name" << "" << false << QString();
-    QTest::newRow("beyond ASCII passes") << "Name" << "Zürich \u00a0\u2028" << false << QString();
+    QTest::newRow("accented letter") << "Location:" << "Z\u00fcrich" << F::FreeText
+                                     << "Location contains a character outside printable ASCII.";
+    QTest::newRow("line separator") << "Contact" << "a\u2028b" << F::FreeText
+                                    << "Contact contains a character outside printable ASCII.";
+    QTest::newRow("question mark in a word") << "Community:" << "pub?" << F::OneWord
+                                             << "Community contains a \"?\".";
+    QTest::newRow("question mark in free text") << "Location" << "Rack 3?" << F::FreeText
+                                                << "Location contains a \"?\".";
+    QTest::newRow("blank in a word") << "Host:" << "10.0.0.1 x" << F::OneWord
+                                     << "Host contains a blank.";
+    QTest::newRow("blanks in free text pass") << "Location" << "Server Room A, Rack 3" << F::FreeText
+                                              << QString();
+    QTest::newRow("capitals and punctuation pass") << "Allowed VLANs" << "ALL,1-100~!"
+                                                   << F::OneWord << QString();
+    QTest::newRow("empty passes") << "Name" << "" << F::OneWord << QString();
 }
 
 void TestEditorKit::fieldCheck()
 {
     QFETCH(QString, label);
     QFETCH(QString, text);
-    QFETCH(bool, refused);
+    QFETCH(ConfigValue::Field, field);
     QFETCH(QString, message);
     ScriptedPrompter prompter;
-    QCOMPARE(EditorPrompts::checkField(nullptr, label, text), !refused);
-    QCOMPARE(prompter.calls().size(), refused ? 1 : 0);
-    if (refused) {
+    QCOMPARE(EditorKit::invalidInputText(label, text, field), message);
+    QCOMPARE(EditorPrompts::checkField(nullptr, label, text, field), message.isEmpty());
+    QCOMPARE(prompter.calls().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
         QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
         QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
         QCOMPARE(prompter.lastCall().text, message);

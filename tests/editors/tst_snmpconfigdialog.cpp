@@ -93,8 +93,8 @@ private slots:
     void addAndRemove();
     void emptyFieldsAreRefused_data();
     void emptyFieldsAreRefused();
-    void controlCharactersAreRefused_data();
-    void controlCharactersAreRefused();
+    void misreadValuesAreRefused_data();
+    void misreadValuesAreRefused();
     void previewAndOfflineBoxMaskPasswords();
     void offlineRefreshAndTest();
     void mibReferencePane();
@@ -246,12 +246,12 @@ void TestSnmpConfigDialog::emptyFieldsAreRefused()
     QCOMPARE(e.edit(qPrintable(edit))->text(), QStringLiteral("   "));
 }
 
-void TestSnmpConfigDialog::controlCharactersAreRefused_data()
+void TestSnmpConfigDialog::misreadValuesAreRefused_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("button");   // "applyButton": checked at Apply
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
 
     const struct
     {
@@ -270,22 +270,42 @@ void TestSnmpConfigDialog::controlCharactersAreRefused_data()
         { "chassisIdEdit", "applyButton", "Chassis ID" },
     };
     for (const auto &f : fields) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, carriage return").arg(QLatin1String(f.field))))
-            << f.edit << f.button << "ok\rno snmp-server" << f.field;
+        const QString field = QLatin1String(f.field);
+        QTest::newRow(qPrintable(field + QStringLiteral(", carriage return")))
+            << f.edit << f.button << "ok\rno snmp-server"
+            << field + QStringLiteral(" contains a line break or control character.");
+        QTest::newRow(qPrintable(field + QStringLiteral(", question mark")))
+            << f.edit << f.button << "ok?" << field + QStringLiteral(" contains a \"?\".");
+        QTest::newRow(qPrintable(field + QStringLiteral(", accented letter")))
+            << f.edit << f.button << "Z\u00fcrich"
+            << field + QStringLiteral(" contains a character outside printable ASCII.");
     }
+    // Each of these is one word of its line: a blank would end it.
+    for (const auto &f : fields) {
+        if (QLatin1String(f.button) == QLatin1String("applyButton"))
+            continue;
+        const QString field = QLatin1String(f.field);
+        QTest::newRow(qPrintable(field + QStringLiteral(", blank")))
+            << f.edit << f.button << "a b" << field + QStringLiteral(" contains a blank.");
+    }
+    const QString control = QStringLiteral(" contains a line break or control character.");
     QTest::newRow("Auth Password, trailing line feed")
-        << "authPasswordEdit" << "addUserButton" << "Kr-Auth-1\n" << "Auth Password";
-    QTest::newRow("Contact, escape") << "contactEdit" << "applyButton" << "noc\x1b[2J" << "Contact";
-    QTest::newRow("Community, tab") << "communityEdit" << "addCommunityButton" << "a\tb" << "Community";
+        << "authPasswordEdit" << "addUserButton" << "Kr-Auth-1\n" << "Auth Password" + control;
+    QTest::newRow("Auth Password, leading blank")
+        << "authPasswordEdit" << "addUserButton" << " Kr-Auth-1" << "Auth Password contains a blank.";
+    QTest::newRow("Contact, escape") << "contactEdit" << "applyButton" << "noc\x1b[2J"
+                                     << "Contact" + control;
+    QTest::newRow("Community, tab") << "communityEdit" << "addCommunityButton" << "a\tb"
+                                    << "Community" + control;
 }
 
 // Nothing is stored or written: the lists, tables and the other edits stay as they were.
-void TestSnmpConfigDialog::controlCharactersAreRefused()
+void TestSnmpConfigDialog::misreadValuesAreRefused()
 {
     QFETCH(QString, edit);
     QFETCH(QString, button);
     QFETCH(QString, value);
-    QFETCH(QString, field);
+    QFETCH(QString, message);
     ScriptedPrompter prompter;
     Editor e;
     // The other fields of the row hold good values, so only the tested one can refuse.
@@ -301,8 +321,7 @@ void TestSnmpConfigDialog::controlCharactersAreRefused()
     QCOMPARE(prompter.calls().size(), 1);
     QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
-    QCOMPARE(prompter.lastCall().text,
-             QStringLiteral("%1 contains a line break or control character.").arg(field));
+    QCOMPARE(prompter.lastCall().text, message);
     QCOMPARE(rowsOf(e.communities), rows[0]);
     QCOMPARE(rowsOf(e.users), rows[1]);
     QCOMPARE(rowsOf(e.receivers), rows[2]);

@@ -329,6 +329,11 @@ void TestSyslogViewer::offlineBlocksAndServerField_data()
     QTest::newRow("server with a carriage return")
         << server << "10.0.0.1\rlogging host 10.6.6.6" << 514 << true << "Invalid Input"
         << "Server IP contains a line break or control character.";
+    QTest::newRow("server with a blank inside")
+        << server << "10.0.0.1 10.6.6.6" << 514 << true << "Invalid Input"
+        << "Server IP contains a blank.";
+    QTest::newRow("server with a \"?\"") << server << "10.0.0.?" << 514 << true << "Invalid Input"
+                                         << "Server IP contains a \"?\".";
 }
 
 void TestSyslogViewer::offlineBlocksAndServerField()

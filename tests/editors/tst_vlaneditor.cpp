@@ -128,14 +128,16 @@ void TestVlanEditor::createChecksIdAndName_data()
     QTest::newRow("fresh dialog: 100 exists") << 100 << "" << "VLAN Exists"
                                               << "VLAN 100 already exists." << "";
     QTest::newRow("blank name gets VLAN<id>") << 101 << "   " << "" << "" << "VLAN101";
-    QTest::newRow("name trimmed, capitals kept") << 300 << "  Cameras East " << "" << ""
-                                                 << "Cameras East";
+    QTest::newRow("name trimmed, capitals kept") << 300 << "  Cameras-East " << "" << ""
+                                                 << "Cameras-East";
     QTest::newRow("carriage return refused") << 400 << "Ops\rshutdown" << "Invalid Input"
                                              << "Name contains a line break or control character."
                                              << "";
-    QTest::newRow("trailing line feed refused") << 401 << "Ops\n" << "Invalid Input"
-                                                << "Name contains a line break or control character."
-                                                << "";
+    // IOS would take the first word as the name and reject the rest of the line.
+    QTest::newRow("blank inside refused") << 401 << "Cameras East" << "Invalid Input"
+                                          << "Name contains a blank." << "";
+    QTest::newRow("accent refused") << 402 << "Z\u00fcrich" << "Invalid Input"
+                                    << "Name contains a character outside printable ASCII." << "";
 }
 
 void TestVlanEditor::createChecksIdAndName()
