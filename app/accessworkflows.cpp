@@ -108,6 +108,12 @@ QString defaultMask()
     return QStringLiteral("255.255.255.0");
 }
 
+QString invalidMaskText(const QString &mask)
+{
+    return ConfigValue::invalidValueText(QStringLiteral("subnet mask"), mask,
+                                         ConfigValue::Field::OneWord);
+}
+
 Timeline timeline(const QString &address, const QString &mask)
 {
     Timeline t;

@@ -29,6 +29,9 @@ QString invalidText();
 QString maskTitle();      // "Subnet Mask"
 QString maskLabel();
 QString defaultMask();    // "255.255.255.0"
+// The "Invalid Value" text when the switch would misread the (normalised) mask, or empty:
+// a blank would add words to the address line ("secondary"), a "?" ask for help.
+QString invalidMaskText(const QString &mask);
 Timeline timeline(const QString &address, const QString &mask);
 QString status(const QString &address, const QString &mask);
 // The web button's tooltip once the address is set and the server was seen.

@@ -64,6 +64,8 @@ void MainWindow::onConfigureManagementIp()
     if (!ok || typedMask.trimmed().isEmpty())
         return;
     const QString mask = ManagementIp::normalise(typedMask);
+    if (refuseValue(ManagementIp::invalidMaskText(mask)))
+        return;
     if (!startTimeline(ManagementIp::timeline(address, mask), ManagementIp::status(address, mask),
                        ManagementIp::StatusMs, notConnectedTitle(), notConnectedText()))
         return;

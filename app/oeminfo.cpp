@@ -1,5 +1,7 @@
 #include "oeminfo.h"
 
+#include "common/configvalue.h"
+
 namespace OemInfo {
 
 namespace {
@@ -146,6 +148,40 @@ QString invalidBannerText(const QString &bannerName)
     return QStringLiteral("The %1 banner contains \"^\", which ends a banner on the switch.\n\n"
                           "Remove it and apply again.")
         .arg(bannerName);
+}
+
+QString invalidValueText(const Entries &e)
+{
+    using ConfigValue::Field;
+    const struct
+    {
+        const char *what;
+        const QString &value;
+        Field field;
+    } values[] = {
+        { "hostname", e.hostname, Field::OneWord },
+        // Inside the banner only.
+        { "part number", e.partNumber, Field::BannerLine },
+        // Inside the banner and the location line.
+        { "serial number", e.serial, Field::FreeText },
+        { "domain name", e.domain, Field::OneWord },
+        { "contact", e.contact, Field::FreeText },
+        { "location", e.location, Field::FreeText },
+        { "MOTD banner", e.motdBanner, Field::BannerLine },
+        { "login banner", e.loginBanner, Field::BannerLine },
+    };
+    for (const auto &v : values) {
+        // A banner is typed a line at a time: its line feeds end those lines.
+        const QStringList lines = v.field == Field::BannerLine
+            ? v.value.split(QLatin1Char('\n'))
+            : QStringList{ v.value };
+        for (const QString &line : lines) {
+            const QString text = ConfigValue::invalidValueText(QLatin1String(v.what), line, v.field);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return QString();
 }
 
 QString accountLine(const QString &accountName, const QString &accountPassword)

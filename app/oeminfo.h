@@ -60,6 +60,10 @@ QString bannerWithDelimiter(const QString &motdBanner, const QString &loginBanne
 QString invalidBannerTitle();
 QString invalidBannerText(const QString &bannerName);
 
+// The "Invalid Value" text for the first entry the switch would misread (the host and domain
+// names are one word each, the banners are taken literally line by line), or empty.
+QString invalidValueText(const Entries &entries);
+
 // Row 9, the provisioning account line, and the same with its password masked for the echo.
 QString accountLine(const QString &accountName, const QString &accountPassword);
 

@@ -1,5 +1,6 @@
 #include "oeminfodialog.h"
 
+#include "common/configvalue.h"
 #include "common/prompter.h"
 
 #include <QCheckBox>
@@ -182,6 +183,11 @@ void OemInfoDialog::accept()
     if (!OemInfo::isSerialAccepted(serialEdit->text()))
         return;
     const OemInfo::Entries e = entries();
+    const QString refusal = OemInfo::invalidValueText(e);
+    if (!refusal.isEmpty()) {
+        Prompter::instance().warning(this, ConfigValue::invalidValueTitle(), refusal);
+        return;
+    }
     const QString banner = OemInfo::bannerWithDelimiter(e.motdBanner, e.loginBanner);
     if (!banner.isEmpty()) {
         Prompter::instance().warning(this, OemInfo::invalidBannerTitle(),

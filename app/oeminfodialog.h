@@ -23,7 +23,8 @@ public:
     OemInfo::Entries entries() const;
 
 public slots:
-    // Refuses a banner the switch would end early; the dialog then stays open as it is.
+    // Refuses an entry the switch would misread and a banner it would end early; the dialog
+    // then stays open as it is.
     void accept() override;
 
 private slots:

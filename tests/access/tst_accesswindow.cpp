@@ -38,6 +38,8 @@ class TestAccessWindow : public QObject
 private slots:
     void managementAddress_data();
     void managementAddress();
+    void managementMaskRefused_data();
+    void managementMaskRefused();
     void managementPrefill_data();
     void managementPrefill();
     void managementClosedPortAfterBothDialogs();
@@ -145,6 +147,43 @@ void TestAccessWindow::managementAddress()
     r.prompter.answerCancel();
     run(r.w.get(), "onConfigureManagementIp");
     QCOMPARE(r.prompter.lastCall().value, address);
+}
+
+void TestAccessWindow::managementMaskRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a second word") << "255.255.255.0 secondary" << "a blank";
+    QTest::newRow("a question mark") << "255.255.255.?" << "a \"?\"";
+    QTest::newRow("full-width digits") << "255.255.255.\uff10"
+                                       << "a character outside printable ASCII";
+    QTest::newRow("a tab inside") << "255.255.\t255.0" << "a character outside printable ASCII";
+}
+
+// Refused after both dialogs: nothing typed, and the address not taken over.
+void TestAccessWindow::managementMaskRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    EnablingRig r;
+    QVERIFY(r.start(QStringLiteral("privileged")));
+    QVERIFY(r.connectAndSettle("Switch#"));
+    const QString hostBefore = r.snmpTab()->getHost();
+    r.prompter.answerText(QStringLiteral("10.1.2.3"));
+    r.prompter.answerText(typed);
+    const double t0 = monotonicMs();
+    run(r.w.get(), "onConfigureManagementIp");
+    QCOMPARE(r.prompter.calls().size(), 3);
+    QCOMPARE(r.prompter.lastCall().kind, Kind::Warning);
+    QCOMPARE(r.prompter.lastCall().title, QStringLiteral("Invalid Value"));
+    QCOMPARE(r.prompter.lastCall().text,
+             QStringLiteral("The subnet mask cannot be typed into the switch's configuration: it "
+                            "contains %1.\n\nChange it and try again.")
+                 .arg(problem));
+    QTest::qWait(500);
+    QCOMPARE(receivedSince(r.sw.transcript(), t0), QByteArray());
+    QCOMPARE(r.snmpTab()->getHost(), hostBefore);
+    QCOMPARE(panelAddress(r), QString());
 }
 
 void TestAccessWindow::managementPrefill_data()

@@ -1,7 +1,8 @@
 // Tools > Apply OEM Info... against the scripted console: every waiting line after the prompt
 // of the one before, the enable prompt answered once, the account line masked, the banners on
-// the switch afterwards; a wrong secret, a banner line that reads "Password:", a "^", a line
-// the switch rejects, and the refusals before anything is typed.
+// the switch afterwards; a wrong secret, a banner line that reads "Password:", a "^" or a
+// value the switch would misread, a line the switch rejects, and the refusals before anything
+// is typed.
 
 #include "windowrig.h"
 
@@ -31,6 +32,7 @@ constexpr int kQueueTimeoutMs = 90000;
 
 struct Fill
 {
+    QString hostname;           // empty: the default
     QString serial = QStringLiteral("DRVN-0001");
     QString location;
     QString loginBanner;        // empty: the default
@@ -44,6 +46,8 @@ struct Fill
 void answerDialog(WindowRig &r, const Fill &fill)
 {
     r.modal.on<OemInfoDialog>([fill](OemInfoDialog *d) {
+        if (!fill.hostname.isEmpty())
+            d->findChild<QLineEdit *>(QStringLiteral("hostnameEdit"))->setText(fill.hostname);
         d->findChild<QLineEdit *>(QStringLiteral("serialEdit"))->setText(fill.serial);
         d->findChild<QLineEdit *>(QStringLiteral("locationEdit"))->setText(fill.location);
         if (!fill.loginBanner.isEmpty())
@@ -143,7 +147,8 @@ private slots:
     void wrongSecretAbortsWithoutCompletion();
     void bannerLineAskingForAPasswordGetsNothing();
     void rejectedLineNamedAtTheEnd();
-    void caretRefusedNothingWritten();
+    void refusedValueWritesNothing_data();
+    void refusedValueWritesNothing();
     void refusedBeforeAnythingIsTyped();
 };
 
@@ -268,19 +273,48 @@ void TestOemConsole::rejectedLineNamedAtTheEnd()
     QCOMPARE(r.status(), TimelineRunner::errorStatus());
 }
 
-void TestOemConsole::caretRefusedNothingWritten()
+void TestOemConsole::refusedValueWritesNothing_data()
 {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("\"^\" in the login banner")
+        << "login" << "Authorised only ^ here" << "Invalid Banner"
+        << OemInfo::invalidBannerText(QStringLiteral("login"));
+    // Typed, it would reach the switch as "Zrich".
+    QTest::newRow("umlaut in the location")
+        << "location" << "Z\u00fcrich" << "Invalid Value"
+        << "The location cannot be typed into the switch's configuration: it contains a "
+           "character outside printable ASCII.\n\nChange it and try again.";
+    QTest::newRow("blank in the hostname")
+        << "hostname" << "Drovane 7" << "Invalid Value"
+        << "The hostname cannot be typed into the switch's configuration: it contains a "
+           "blank.\n\nChange it and try again.";
+}
+
+void TestOemConsole::refusedValueWritesNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, value);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
     WindowRig r;
     QVERIFY(r.start(QStringLiteral("privileged")));
     QVERIFY(r.waitForSession("Switch#"));
     r.setEnablePassword(kEnable);
     const QByteArray before = r.sw.received();
     Fill fill;
-    fill.loginBanner = QStringLiteral("Authorised only ^ here");
+    (entry == QLatin1String("login")      ? fill.loginBanner
+     : entry == QLatin1String("location") ? fill.location
+                                          : fill.hostname) = value;
     answerDialog(r, fill);
     r.action(kOemAction)->trigger();
     QCOMPARE(r.modal.handled, 1);
-    QCOMPARE(r.boxes(ScriptedPrompter::Kind::Warning, QStringLiteral("Invalid Banner")).size(), 1);
+    QCOMPARE(r.prompter.calls().size(), 1);
+    QCOMPARE(r.prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(r.prompter.lastCall().title, title);
+    QCOMPARE(r.prompter.lastCall().text, text);
     QTest::qWait(300);
     QCOMPARE(r.sw.received(), before);
     QVERIFY(!r.engine()->isQueueActive());

@@ -4,6 +4,7 @@
 #include "app/oeminfo.h"
 #include "testmain.h"
 
+#include <QHash>
 #include <QTest>
 
 using QueuedCmd = SessionEngine::QueuedCmd;
@@ -51,6 +52,8 @@ private slots:
     void locationText();
     void bannerDelimiter_data();
     void bannerDelimiter();
+    void misreadEntries_data();
+    void misreadEntries();
     void portOptions_data();
     void portOptions();
     void optionalLinesLeftOut();
@@ -165,6 +168,55 @@ void TestOemInfo::bannerDelimiter()
                  QStringLiteral("The %1 banner contains \"^\", which ends a banner on the "
                                 "switch.\n\nRemove it and apply again.")
                      .arg(named));
+}
+
+void TestOemInfo::misreadEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");   // empty: accepted
+    const auto text = [](const char *what, const char *problem) {
+        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
+                              "contains %2.\n\nChange it and try again.")
+            .arg(QLatin1String(what), QLatin1String(problem));
+    };
+    const char *ascii = "a character outside printable ASCII";
+    QTest::newRow("the sample") << "" << "" << "";
+    QTest::newRow("hostname with a blank") << "hostname" << "Drovane 7"
+                                           << text("hostname", "a blank");
+    QTest::newRow("domain with a \"?\"") << "domain" << "drovane?.local"
+                                         << text("domain name", "a \"?\"");
+    QTest::newRow("location with an umlaut") << "location" << "Z\u00fcrich"
+                                             << text("location", ascii);
+    QTest::newRow("location with blanks") << "location" << "Server Room A, Rack 3" << "";
+    QTest::newRow("location with a \"?\"") << "location" << "Rack ?" << text("location", "a \"?\"");
+    QTest::newRow("contact with a tab") << "contact" << "noc\tdesk" << text("contact", ascii);
+    QTest::newRow("serial with an accent") << "serial" << "DRVN-\u00e90001"
+                                           << text("serial number", ascii);
+    QTest::newRow("part number with a \"?\"") << "partNumber" << "DROVANE-?" << "";
+    QTest::newRow("part number with an accent") << "partNumber" << "DROVAN\u00c9"
+                                                << text("part number", ascii);
+    QTest::newRow("MOTD line with a \"?\" and blanks") << "motd" << "Who are you?\nLine two" << "";
+    QTest::newRow("MOTD line with a tab") << "motd" << "one\nt\two" << text("MOTD banner", ascii);
+    QTest::newRow("login banner with an accent") << "login" << "Acc\u00e8s r\u00e9serv\u00e9"
+                                                 << text("login banner", ascii);
+}
+
+void TestOemInfo::misreadEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    using E = OemInfo::Entries;
+    const QHash<QString, QString E::*> fields = {
+        { "hostname", &E::hostname }, { "domain", &E::domain },     { "location", &E::location },
+        { "contact", &E::contact },   { "serial", &E::serial },     { "partNumber", &E::partNumber },
+        { "motd", &E::motdBanner },   { "login", &E::loginBanner },
+    };
+    E e = sample();
+    if (!entry.isEmpty())
+        e.*fields.value(entry) = value;
+    QCOMPARE(OemInfo::invalidValueText(e), refusal);
 }
 
 void TestOemInfo::portOptions_data()
