@@ -1,5 +1,7 @@
 #include "portcommands.h"
 
+#include "common/configvalue.h"
+
 bool portSupportsPoe(PortType type)
 {
     return type == PortType::Copper;
@@ -63,6 +65,22 @@ QStringList portConfigCommands(const QString &interfaceName, const PortConfig &i
 
     lines << QStringLiteral("exit");
     return lines;
+}
+
+QString portConfigRefusal(const PortConfig &initial, const PortConfig &edited,
+                          const QString &description)
+{
+    using ConfigValue::Field;
+    if (description != initial.interfaceName) {
+        const QString refusal = ConfigValue::invalidValueText(QStringLiteral("description"),
+                                                              description, Field::FreeText);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    if (edited.mode == QLatin1String("access") && edited.vlan != initial.vlan)
+        return ConfigValue::invalidValueText(QStringLiteral("access VLAN"), edited.vlan,
+                                             Field::OneWord);
+    return QString();
 }
 
 QStringList portReinitializeCommands(const QString &interfaceName)

@@ -20,5 +20,10 @@ PortStatus portStatusAfterEdit(PortStatus initialStatus, bool shutdown);
 QStringList portConfigCommands(const QString &interfaceName, const PortConfig &initial,
                                const PortConfig &edited, const QString &description);
 
+// The "Invalid Value" text for the first value those lines would carry that the switch would
+// misread (the description is free text, the access VLAN one word), or empty.
+QString portConfigRefusal(const PortConfig &initial, const PortConfig &edited,
+                          const QString &description);
+
 // "interface <name>", "shutdown", "no shutdown", "exit".
 QStringList portReinitializeCommands(const QString &interfaceName);

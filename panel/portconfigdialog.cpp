@@ -1,5 +1,7 @@
 #include "portconfigdialog.h"
 
+#include "common/configvalue.h"
+#include "common/prompter.h"
 #include "panel/portcommands.h"
 
 #include <QCheckBox>
@@ -180,6 +182,12 @@ QStringList PortConfigDialog::getReinitializeCommands(const QString &interfaceNa
 
 void PortConfigDialog::onApply()
 {
+    const QString refusal =
+        portConfigRefusal(initialConfig, getConfig(), descriptionEdit->text());
+    if (!refusal.isEmpty()) {
+        Prompter::instance().warning(this, ConfigValue::invalidValueTitle(), refusal);
+        return;
+    }
     accept();
 }
 

@@ -1,5 +1,9 @@
 #include "switchcommands.h"
 
+#include "common/configvalue.h"
+
+#include <utility>
+
 QList<VlanRow> defaultVlanRows()
 {
     return {{QStringLiteral("1"), QStringLiteral("default"), QStringLiteral("All")},
@@ -52,6 +56,33 @@ QStringList switchSettingsCommands(const SwitchInfo &initial, const SwitchSettin
 
     lines << QStringLiteral("end") << QStringLiteral("write memory");
     return lines;
+}
+
+QString switchSettingsRefusal(const SwitchSettingsForm &form)
+{
+    QList<std::pair<QString, QString>> fields = {
+        { QStringLiteral("hostname"), form.hostname },
+        { QStringLiteral("domain name"), form.domainName },
+        { QStringLiteral("management VLAN"), form.managementVlan },
+        { QStringLiteral("IP address"), form.ipAddress },
+        { QStringLiteral("subnet mask"), form.subnetMask },
+        { QStringLiteral("default gateway"), form.defaultGateway },
+        { QStringLiteral("primary DNS server"), form.primaryDns },
+        { QStringLiteral("secondary DNS server"), form.secondaryDns },
+        { QStringLiteral("first NTP server"), form.ntpServer1 },
+        { QStringLiteral("second NTP server"), form.ntpServer2 },
+    };
+    for (int i = 0; i < form.vlans.size(); ++i) {
+        fields.append({ QStringLiteral("VLAN ID in row %1").arg(i + 1), form.vlans.at(i).id });
+        fields.append({ QStringLiteral("VLAN name in row %1").arg(i + 1), form.vlans.at(i).name });
+    }
+    for (const auto &[what, value] : fields) {
+        const QString refusal =
+            ConfigValue::invalidValueText(what, value, ConfigValue::Field::OneWord);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
 }
 
 SwitchInfo switchInfoFromForm(const SwitchInfo &initial, const SwitchSettingsForm &form)

@@ -38,5 +38,9 @@ QList<VlanRow> defaultVlanRows();
 // record the dialog was opened on; every other non-empty field yields its lines.
 QStringList switchSettingsCommands(const SwitchInfo &initial, const SwitchSettingsForm &form);
 
+// The "Invalid Value" text for the first non-empty field, or table cell, whose value the
+// switch would misread (each is one word of its line), or empty.
+QString switchSettingsRefusal(const SwitchSettingsForm &form);
+
 // initial with hostname, managementIp and defaultGateway taken from the form.
 SwitchInfo switchInfoFromForm(const SwitchInfo &initial, const SwitchSettingsForm &form);

@@ -1,5 +1,6 @@
 #include "switchsettingsdialog.h"
 
+#include "common/configvalue.h"
 #include "common/prompter.h"
 
 #include <QCheckBox>
@@ -271,6 +272,11 @@ QStringList SwitchSettingsDialog::getCommands() const
 
 void SwitchSettingsDialog::onApply()
 {
+    const QString refusal = switchSettingsRefusal(form());
+    if (!refusal.isEmpty()) {
+        Prompter::instance().warning(this, ConfigValue::invalidValueTitle(), refusal);
+        return;
+    }
     accept();
 }
 

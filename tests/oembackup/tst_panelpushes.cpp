@@ -1,6 +1,7 @@
 // The front panel's pushes against the scripted console: a port's lines with the pauses
 // between them, kept in the panel also while disconnected; the reinitialise on its timeline,
-// its password only for a "Password:"; port 3 refused; the switch-wide settings.
+// its password only for a "Password:"; port 3 refused; the switch-wide settings; a value
+// the switch would misread refused before anything is stored or typed.
 
 #include "windowrig.h"
 
@@ -65,6 +66,7 @@ private slots:
     void unwiredPortOpensNothing();
     void switchSettingsPush();
     void cancelChangesNothing();
+    void refusedValueWritesNothing();
 };
 
 void TestPanelPushes::portPushWithItsPauses_data()
@@ -271,6 +273,48 @@ void TestPanelPushes::cancelChangesNothing()
     QCOMPARE(r.panel()->portConfig(1).vlan, port.vlan);
     QCOMPARE(r.panel()->switchInfo().hostname, info.hostname);
     QCOMPARE(r.status(), status);
+}
+
+// OK with a value the switch would misread: the box, the dialog still open (closed here by
+// the test), nothing stored and nothing typed.
+void TestPanelPushes::refusedValueWritesNothing()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("privileged")));
+    QVERIFY(r.waitForSession("Switch#"));
+    const QByteArray before = r.sw.received();
+    const PortConfig port = r.panel()->portConfig(1);
+    const SwitchInfo info = r.panel()->switchInfo();
+    bool stayedOpen = true;
+
+    r.modal.on<PortConfigDialog>([&stayedOpen](PortConfigDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("descriptionEdit"))
+            ->setText(QStringLiteral("Z\u00fcrich uplink"));
+        d->findChild<QLineEdit *>(QStringLiteral("accessVlanEdit"))->setText(QStringLiteral("50"));
+        pressOk(d);
+        stayedOpen = stayedOpen && d->isVisible();
+        d->reject();
+    });
+    emit r.panel()->portDoubleClicked(1);
+    r.modal.on<SwitchSettingsDialog>([&stayedOpen](SwitchSettingsDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("hostnameEdit"))->setText(QStringLiteral("core 1"));
+        pressOk(d);
+        stayedOpen = stayedOpen && d->isVisible();
+        d->reject();
+    });
+    r.action(QStringLiteral("Switch S&ettings..."))->trigger();
+    QCOMPARE(r.modal.handled, 1);
+    QVERIFY(stayedOpen);
+
+    const QList<ScriptedPrompter::Call> refusals =
+        r.boxes(ScriptedPrompter::Kind::Warning, QStringLiteral("Invalid Value"));
+    QCOMPARE(refusals.size(), 2);
+    QVERIFY(refusals.at(0).text.startsWith(QLatin1String("The description cannot be typed")));
+    QVERIFY(refusals.at(1).text.startsWith(QLatin1String("The hostname cannot be typed")));
+    QTest::qWait(300);
+    QCOMPARE(r.sw.received(), before);
+    QCOMPARE(r.panel()->portConfig(1).vlan, port.vlan);
+    QCOMPARE(r.panel()->switchInfo().hostname, info.hostname);
 }
 
 KESTRUNE_TEST_MAIN(TestPanelPushes)

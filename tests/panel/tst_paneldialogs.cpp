@@ -108,6 +108,8 @@ private slots:
     void sfpCagesHaveNoPoe();
     void portDialogOutcomes();
     void portCommandBuilderOnly();
+    void portValuesTheSwitchWouldMisread_data();
+    void portValuesTheSwitchWouldMisread();
 
     void switchCommands_data();
     void switchCommands();
@@ -115,6 +117,8 @@ private slots:
     void vlanTableButtons();
     void applyPreviewsAndCancelSendsNothing();
     void vlanRowsInBuilder();
+    void switchValuesTheSwitchWouldMisread_data();
+    void switchValuesTheSwitchWouldMisread();
 };
 
 void PanelDialogsTest::portCommands_data()
@@ -358,6 +362,66 @@ void PanelDialogsTest::portCommandBuilderOnly()
                           QStringLiteral("exit")}));
 }
 
+void PanelDialogsTest::portValuesTheSwitchWouldMisread_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("vlan");
+    QTest::addColumn<QString>("refusal");   // empty: accepted
+    const auto text = [](const char *what, const char *problem) {
+        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
+                              "contains %2.\n\nChange it and try again.")
+            .arg(QLatin1String(what), QLatin1String(problem));
+    };
+    const QString u = kUntouched;
+    QTest::newRow("description with blanks") << u << "Line 4 PLC" << u << "";
+    QTest::newRow("description with an umlaut")
+        << u << "Z\u00fcrich uplink" << u
+        << text("description", "a character outside printable ASCII");
+    QTest::newRow("description with a \"?\"") << u << "cam?" << u
+                                              << text("description", "a \"?\"");
+    QTest::newRow("access VLAN with a blank") << u << u << "20 30"
+                                              << text("access VLAN", "a blank");
+    QTest::newRow("access VLAN with a tab") << u << u << "2\t0"
+        << text("access VLAN", "a character outside printable ASCII");
+    // Only access mode types the VLAN text.
+    QTest::newRow("VLAN text ignored in trunk mode") << "trunk" << u << "20 30" << "";
+}
+
+// A refused value keeps the dialog open, so nothing is stored or typed.
+void PanelDialogsTest::portValuesTheSwitchWouldMisread()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, description);
+    QFETCH(QString, vlan);
+    QFETCH(QString, refusal);
+    ScriptedPrompter prompter;
+    const PortConfig initial = record(1, QStringLiteral("access"), QStringLiteral("1"), PortStatus::Down, false);
+    PortConfigDialog dialog(initial.interfaceName, initial);
+    dialog.show();
+    if (mode != kUntouched)
+        chooseData(child<QComboBox>(&dialog, "modeCombo"), mode);
+    if (description != kUntouched)
+        child<QLineEdit>(&dialog, "descriptionEdit")->setText(description);
+    if (vlan != kUntouched)
+        child<QLineEdit>(&dialog, "accessVlanEdit")->setText(vlan);
+    standardButton(&dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(portConfigRefusal(initial, dialog.getConfig(),
+                               child<QLineEdit>(&dialog, "descriptionEdit")->text()),
+             refusal);
+    if (refusal.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompter.calls().size(), 0);
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(prompter.calls().size(), 1);
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Value"));
+    QCOMPARE(prompter.lastCall().text, refusal);
+}
+
 void PanelDialogsTest::switchCommands_data()
 {
     QTest::addColumn<QString>("hostname");
@@ -380,8 +444,6 @@ void PanelDialogsTest::switchCommands_data()
         << framed({"hostname DRV-LINE4"});
     QTest::newRow("host name case") << "sw1" << "" << QStringList{"hostnameEdit=SW1"}
         << framed({"hostname SW1"});
-    QTest::newRow("a blank counts") << "sw1" << "" << QStringList{"domainEdit= "}
-        << framed({"ip domain-name  "});
     QTest::newRow("every field") << "sw1" << "10.0.0.2"
         << QStringList{"hostnameEdit=core", "domainEdit=plant.local", "gatewayEdit=10.0.0.1",
                        "dns1Edit=10.0.0.53", "dns2Edit=10.0.1.53", "ntp1Edit=10.0.0.123",
@@ -536,6 +598,64 @@ void PanelDialogsTest::vlanRowsInBuilder()
              (QStringList{"configure terminal", "vlan 20", "exit", "vlan %1", "name %2", "exit",
                           "end", "write memory"}));
     QCOMPARE(defaultVlanRows().size(), 3);
+}
+
+void PanelDialogsTest::switchValuesTheSwitchWouldMisread_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QString>("vlanName");   // typed into the VLAN 10 row
+    QTest::addColumn<QString>("refusal");    // empty: accepted
+    const auto text = [](const char *what, const char *problem) {
+        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
+                              "contains %2.\n\nChange it and try again.")
+            .arg(QLatin1String(what), QLatin1String(problem));
+    };
+    const char *ascii = "a character outside printable ASCII";
+    QTest::newRow("every field typeable")
+        << QStringList{"hostnameEdit=core", "domainEdit=plant.local", "ntp1Edit=10.0.0.123"}
+        << "Cameras-East" << "";
+    QTest::newRow("only a blank in the domain") << QStringList{"domainEdit= "} << ""
+                                                << text("domain name", "a blank");
+    QTest::newRow("host name with a blank") << QStringList{"hostnameEdit=core 1"} << ""
+                                            << text("hostname", "a blank");
+    QTest::newRow("a second word after the mask")
+        << QStringList{"ipEdit=10.0.0.2", "maskEdit=255.255.255.0 secondary"} << ""
+        << text("subnet mask", "a blank");
+    QTest::newRow("management VLAN with a \"?\"") << QStringList{"mgmtVlanCombo=10?"} << ""
+                                                  << text("management VLAN", "a \"?\"");
+    QTest::newRow("NTP server outside ASCII") << QStringList{"ntp2Edit=ntp.z\u00fcrich.example"}
+                                              << "" << text("second NTP server", ascii);
+    QTest::newRow("VLAN name with a blank") << QStringList() << "Cameras East"
+                                            << text("VLAN name in row 2", "a blank");
+    // WAN and LAN fields type nothing.
+    QTest::newRow("WAN address ignored") << QStringList{"wanIpEdit=1.2.3.4 x"} << "" << "";
+}
+
+void PanelDialogsTest::switchValuesTheSwitchWouldMisread()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, vlanName);
+    QFETCH(QString, refusal);
+    ScriptedPrompter prompter;
+    SwitchInfo info;
+    info.hostname = QStringLiteral("sw1");
+    SwitchSettingsDialog dialog(info);
+    dialog.show();
+    typeInto(dialog, edits);
+    if (!vlanName.isEmpty())
+        child<QTableWidget>(&dialog, "vlanTable")->item(1, 1)->setText(vlanName);
+    standardButton(&dialog, QDialogButtonBox::Ok)->click();
+    if (refusal.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompter.calls().size(), 0);
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(prompter.calls().size(), 1);
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Value"));
+    QCOMPARE(prompter.lastCall().text, refusal);
 }
 
 KESTRUNE_TEST_MAIN(PanelDialogsTest)
