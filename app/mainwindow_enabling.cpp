@@ -12,6 +12,7 @@
 #include "console/timelinerunner.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QStatusBar>
 
 void MainWindow::setupTimelineRunner()
@@ -19,6 +20,10 @@ void MainWindow::setupTimelineRunner()
     timelineRunner = new TimelineRunner(sessionEngine, serialManager, this);
     // Tests set its time scale through this name.
     timelineRunner->setObjectName(QStringLiteral("timelineRunner"));
+    // The editors and configuration dialogs write through the link alone; this is how they
+    // learn that a sequence runs.
+    serialManager->setSequenceCheck(
+        [runner = QPointer<TimelineRunner>(timelineRunner)] { return runner && runner->isBusy(); });
     connect(timelineRunner, &TimelineRunner::statusMessage, this,
             [this](const QString &text, int ms) { statusBar()->showMessage(text, ms); });
     // Queued: a box's event loop must not run inside the runner's step.

@@ -7,6 +7,7 @@
 #include "console/serialmanager.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 #include "editors/editorwidgets.h"
 
 #include <QCheckBox>
@@ -239,6 +240,8 @@ QString ConfigBackupDialog::performBackup()
 
 void ConfigBackupDialog::onBackupNow()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     const QString path = performBackup();
     if (path.isEmpty())
         return;
@@ -248,6 +251,13 @@ void ConfigBackupDialog::onBackupNow()
 
 void ConfigBackupDialog::onScheduledBackup()
 {
+    // "show running-config" typed into a running sequence would land in it (in the middle of
+    // a banner, say). The shot is skipped without a box; the timer brings the next one.
+    if (EditorKit::isSequenceRunning(serial)) {
+        statusLabel->setText(
+            QStringLiteral("Backup skipped: another command sequence is running."));
+        return;
+    }
     inScheduledShot = true;
     const QString path = performBackup();
     inScheduledShot = false;

@@ -8,6 +8,7 @@
 #include "console/serialmanager.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 #include "editors/editorwidgets.h"
 
 #include <QDateTime>
@@ -116,6 +117,8 @@ void ConfigDiffDialog::setupUi()
 
 void ConfigDiffDialog::onFetchConfigs()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     if (!EditorKit::isConnected(serial)) {
         Prompter::instance().warning(
             this, QStringLiteral("Not Connected"),

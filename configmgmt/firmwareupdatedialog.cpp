@@ -230,6 +230,8 @@ void FirmwareUpdateDialog::onBrowseFile()
 
 void FirmwareUpdateDialog::onCheckCurrentVersion()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     if (!isConnected()) {
         versionValue->setText(
             QStringLiteral("<span style='color: green;'>17.06.04</span> (Cisco IOS XE)"));
@@ -249,6 +251,8 @@ void FirmwareUpdateDialog::onCheckCurrentVersion()
 
 void FirmwareUpdateDialog::onStartUpgrade()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     const bool tftp = tftpRadio->isChecked();
     // A value the switch would misread is named before the question; a missing one after it.
     if (tftp ? (!typeable(this, kServerLabel, tftpServerEdit->text())
@@ -308,6 +312,8 @@ void FirmwareUpdateDialog::onStartUpgrade()
 
 void FirmwareUpdateDialog::onVerifyImage()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     const QString file = selectedFileEdit()->text();
     if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename to verify.")))
         return;
@@ -325,6 +331,8 @@ void FirmwareUpdateDialog::onVerifyImage()
 
 void FirmwareUpdateDialog::onSetBootVariable()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+        return;
     const QString file = selectedFileEdit()->text();
     if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
         return;

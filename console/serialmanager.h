@@ -7,6 +7,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 // Rules of the link that need no open port, kept apart so they can be checked on their own.
@@ -96,6 +98,13 @@ public:
     // Changes on every open and close: what was meant for one session must not reach another.
     quint64 generation() const { return openGeneration; }
 
+    // Whether one of the program's command sequences (a timeline, the command queue, a
+    // capture) holds the console now. The dialogs that write bursts of their own ask before
+    // they write, so their lines never land inside a sequence. Whoever runs the sequences sets
+    // the check; without one nothing counts as running. The link's own writes never ask.
+    void setSequenceCheck(std::function<bool()> check) { sequenceCheck = std::move(check); }
+    bool isSequenceRunning() const { return sequenceCheck && sequenceCheck(); }
+
 signals:
     void connected();
     void disconnected();
@@ -129,4 +138,5 @@ private:
     bool lossPending = false;     // a loss is scheduled; the port's further errors are its echo
     quint64 writes = 0;
     QString settlingError;        // an error waiting for ErrorSettleMs; empty when none
+    std::function<bool()> sequenceCheck;
 };

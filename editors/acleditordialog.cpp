@@ -441,6 +441,8 @@ void AclEditorDialog::onGenerateConfig()
 
 void AclEditorDialog::onApplyToInterface()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (currentAcl.isEmpty()) {
         Prompter::instance().information(this, QStringLiteral("Select ACL"),
                                          QStringLiteral("Please select an ACL first."));
@@ -466,6 +468,8 @@ void AclEditorDialog::onApplyToInterface()
 
 void AclEditorDialog::onRefreshAcls()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         populateDemoAcls();
         return;

@@ -1,6 +1,9 @@
 #include "blockwriter.h"
 
+#include "editorkit.h"
+
 #include "console/serialmanager.h"
+#include "console/timelinerunner.h"
 
 QString BlockWriteResult::statusText(const QString &successText) const
 {
@@ -13,6 +16,11 @@ BlockWriteResult writeBlock(SerialManager *link, const QStringList &lines)
     if (!link) {
         result.ok = false;
         result.error = SerialLink::portNotOpenText();
+        return result;
+    }
+    if (EditorKit::isSequenceRunning(link)) {
+        result.ok = false;
+        result.error = TimelineRunner::busyText();
         return result;
     }
     for (const QString &line : lines) {

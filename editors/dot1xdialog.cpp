@@ -142,6 +142,8 @@ void Dot1xDialog::onPortSelected()
 
 void Dot1xDialog::onApplyChanges()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const Dot1xPortInfo *p = selectedPort();
     if (!p) {
         EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
@@ -159,6 +161,8 @@ void Dot1xDialog::onApplyChanges()
 
 void Dot1xDialog::onEnableGlobal()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QStringList lines = Dot1x::enableGlobalLines();
     if (!EditorKit::isConnected(serialManager)) {
         Prompter::instance().information(
@@ -172,6 +176,8 @@ void Dot1xDialog::onEnableGlobal()
 
 void Dot1xDialog::onShowStatistics()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("802.1X Statistics"),
@@ -183,6 +189,8 @@ void Dot1xDialog::onShowStatistics()
 
 void Dot1xDialog::onRefresh()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         populateDemoData();
         infoLabel->setText(QStringLiteral("Demo data loaded (not connected)"));

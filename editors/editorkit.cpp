@@ -43,6 +43,11 @@ bool isConnected(const SerialManager *link)
     return link && link->isConnected();
 }
 
+bool isSequenceRunning(const SerialManager *link)
+{
+    return link && link->isSequenceRunning();
+}
+
 QStringList configLines(const QString &text)
 {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -18,6 +18,8 @@ const QStringList &editorPortList();
 
 // A dialog counts as connected when it was given a link and that link is open.
 bool isConnected(const SerialManager *link);
+// One of the window's command sequences holds the console behind that link.
+bool isSequenceRunning(const SerialManager *link);
 
 // The pieces of text between line feeds, empty ones dropped; nothing else is trimmed.
 QStringList configLines(const QString &text);

@@ -3,6 +3,7 @@
 #include "blockwriter.h"
 #include "commandblock.h"
 #include "common/prompter.h"
+#include "console/timelinerunner.h"
 #include "editorkit.h"
 
 #include <QLabel>
@@ -17,6 +18,19 @@ bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text,
         return true;
     Prompter::instance().warning(parent, EditorKit::invalidInputTitle(), refusal);
     return false;
+}
+
+bool refuseWhileSequenceRuns(QWidget *parent, const SerialManager *link)
+{
+    if (!EditorKit::isSequenceRunning(link))
+        return false;
+    Prompter::instance().warning(parent, sequenceRunningTitle(), TimelineRunner::busyText());
+    return true;
+}
+
+QString sequenceRunningTitle()
+{
+    return QStringLiteral("Sequence Running");
 }
 
 void showWriteFailed(QWidget *parent, const BlockWriteResult &result)

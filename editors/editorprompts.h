@@ -21,6 +21,12 @@ namespace EditorPrompts {
 bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text,
                 ConfigValue::Field field);
 
+// True while one of the window's command sequences holds the console; then shows the
+// warning "Sequence Running" (the window's own status line is hidden behind the dialog) and
+// the caller writes nothing. A writing action asks first, before any other box.
+bool refuseWhileSequenceRuns(QWidget *parent, const SerialManager *link);
+QString sequenceRunningTitle();   // "Sequence Running"
+
 // The warning "Write Failed" with "Write failed: <error>".
 void showWriteFailed(QWidget *parent, const BlockWriteResult &result);
 

@@ -127,6 +127,8 @@ void PortSecurityDialog::onPortSelected()
 
 void PortSecurityDialog::onApplyChanges()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
         EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
@@ -145,6 +147,8 @@ void PortSecurityDialog::onApplyChanges()
 
 void PortSecurityDialog::onClearViolation()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
         EditorPrompts::showSelectPort(this,
@@ -166,6 +170,8 @@ void PortSecurityDialog::onClearViolation()
 
 void PortSecurityDialog::onShowMacs()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("MAC Addresses"),
@@ -177,6 +183,8 @@ void PortSecurityDialog::onShowMacs()
 
 void PortSecurityDialog::onRefresh()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         populateDemoData();
         infoLabel->setText(QStringLiteral("Demo data loaded (not connected)"));

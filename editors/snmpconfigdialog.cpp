@@ -468,6 +468,8 @@ void SnmpConfigDialog::onGenerateConfig()
 
 void SnmpConfigDialog::onApplyConfig()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     using ConfigValue::Field;
     if (!EditorPrompts::checkField(this, QStringLiteral("Contact"), contactEdit->text(),
                                    Field::FreeText)
@@ -501,6 +503,8 @@ void SnmpConfigDialog::onApplyConfig()
 
 void SnmpConfigDialog::onRefreshConfig()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!isConnected()) {
         setStatus(QStringLiteral("Not connected - showing demo data"));
         return;

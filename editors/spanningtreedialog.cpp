@@ -3,6 +3,7 @@
 #include "common/prompter.h"
 #include "editors/blockwriter.h"
 #include "editors/editorkit.h"
+#include "editors/editorprompts.h"
 #include "editors/editorwidgets.h"
 
 #include <QBrush>
@@ -374,6 +375,8 @@ bool SpanningTreeDialog::isConnected() const
 
 void SpanningTreeDialog::onRefresh()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!isConnected()) {
         statusLabel->setText(QStringLiteral("Not connected - showing demo data"));
         return;
@@ -389,6 +392,8 @@ void SpanningTreeDialog::onStpModeChanged(int)
 
 void SpanningTreeDialog::onSetRootPrimary()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (Prompter::instance().question(
             this, QStringLiteral("Set Root Primary"),
             QStringLiteral("Set this switch as the primary root bridge for VLAN %1?\n\n"
@@ -408,6 +413,8 @@ void SpanningTreeDialog::onSetRootPrimary()
 
 void SpanningTreeDialog::onSetRootSecondary()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     // Offline this stays silent: it asks nothing and has nothing to preview.
     if (isConnected())
         setRoot(false);
@@ -424,6 +431,8 @@ void SpanningTreeDialog::setRoot(bool primary)
 
 void SpanningTreeDialog::onApplyPortSettings()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const StpPortSettings s = portSettings();
     const QStringList block = stpPortBlock(s);
     if (!isConnected()) {
@@ -440,6 +449,8 @@ void SpanningTreeDialog::onApplyPortSettings()
 
 void SpanningTreeDialog::onApplyGlobalSettings()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QString config = generateStpConfig();
     if (!isConnected()) {
         Prompter::instance().information(this, QStringLiteral("Configuration"),

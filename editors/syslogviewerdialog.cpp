@@ -59,7 +59,7 @@ SyslogViewerDialog::SyslogViewerDialog(SerialManager *serial, QWidget *parent)
     refreshTimer->setObjectName(QStringLiteral("autoRefreshTimer"));
     // The interval is whole seconds; a coarse timer could drift by 5 % of it.
     refreshTimer->setTimerType(Qt::PreciseTimer);
-    connect(refreshTimer, &QTimer::timeout, this, &SyslogViewerDialog::onRefresh);
+    connect(refreshTimer, &QTimer::timeout, this, [this] { refresh(true); });
     setupUi();
     populateDemoData();
 }
@@ -346,6 +346,18 @@ void SyslogViewerDialog::onClearFilters()
 
 void SyslogViewerDialog::onRefresh()
 {
+    refresh(false);
+}
+
+void SyslogViewerDialog::refresh(bool fromTimer)
+{
+    if (fromTimer && EditorKit::isSequenceRunning(serialManager)) {
+        statusLabel->setText(
+            QStringLiteral("Refresh skipped: another command sequence is running."));
+        return;
+    }
+    if (!fromTimer && EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!EditorKit::isConnected(serialManager)) {
         statusLabel->setText(QStringLiteral("Not connected - showing demo data"));
         refreshLabel->setText(QStringLiteral("Demo data: %1").arg(clockText()));
@@ -409,6 +421,8 @@ void SyslogViewerDialog::onExportLog()
 
 void SyslogViewerDialog::onClearLog()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QMessageBox::StandardButton answer = Prompter::instance().question(
         this, QStringLiteral("Clear Log Buffer"),
         QStringLiteral("Clear the switch's logging buffer?\n\nThis will execute 'clear logging' "
@@ -434,6 +448,8 @@ void SyslogViewerDialog::showWouldApply(const QStringList &lines)
 
 void SyslogViewerDialog::onConfigureServer()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QString address = serverIpEdit->text().trimmed();
     if (address.isEmpty()) {
         Prompter::instance().warning(this, QStringLiteral("Invalid Input"),
@@ -459,6 +475,8 @@ void SyslogViewerDialog::onConfigureServer()
 
 void SyslogViewerDialog::onApplyLoggingConfig()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     Syslog::LoggingSettings settings;
     settings.bufferSize = bufferSizeCombo->currentText();
     settings.consoleLevel = consoleLevelCombo->currentText();

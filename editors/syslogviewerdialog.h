@@ -45,6 +45,9 @@ private:
     QString getSeverityText(int severity) const;
     QColor getSeverityColor(int severity) const;
     void showDetailsOfRow(int row);
+    // Refresh Now and the timer's tick; a tick during a sequence only says it was skipped,
+    // since a box must not open inside a timer's handler.
+    void refresh(bool fromTimer);
     // The information box that shows a block instead of sending it.
     void showWouldApply(const QStringList &lines);
 

@@ -374,6 +374,8 @@ void VlanEditorDialog::refreshPortsCell()
 
 void VlanEditorDialog::onConfigureTrunk()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QString port = trunkPortCombo->currentText();
     const QString mode = trunkModeCombo->currentText().toLower();
     // Only trunk mode puts the Allowed VLANs text into a line; the other modes ignore it.
@@ -396,6 +398,8 @@ void VlanEditorDialog::onConfigureTrunk()
 
 void VlanEditorDialog::onApplyConfig()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     const QString config = generateVlanConfig();
     if (Prompter::instance().question(this, QStringLiteral("Apply VLAN Configuration"),
                                       QStringLiteral("Apply the VLAN configuration to the switch?"),
@@ -414,6 +418,8 @@ void VlanEditorDialog::onApplyConfig()
 
 void VlanEditorDialog::onRefreshVlans()
 {
+    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+        return;
     if (!isConnected()) {
         setStatus(QStringLiteral("Not connected - showing demo data"));
         return;

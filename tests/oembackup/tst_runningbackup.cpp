@@ -1,12 +1,19 @@
 // File > Backup Running Config... against the scripted console: the file holds every byte the
 // console sent while the capture ran, communities in the clear and readable by the owner
 // only; a switch whose prompt holds "end", one that stops mid-way, a second backup straight
-// after the first, a folder that is not there, and a cancelled file dialog.
+// after the first, a folder that is not there, a cancelled file dialog, and everything else
+// that would type kept off the console while a capture runs.
 
 #include "windowrig.h"
 
+#include "configmgmt/configbackupdialog.h"
 #include "console/configcapture.h"
+#include "editors/vlaneditordialog.h"
 #include "testmain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFileInfo>
@@ -270,6 +277,43 @@ void TestRunningBackup::captureIsOneSequenceAtATime()
     QCOMPARE(r.modal.strangers, 0);
     QCOMPARE(r.status(), busy);
 
+    // The editors and the scheduled backup open, but write nothing: the editor's Apply says
+    // why in a box over it, a scheduled shot in its status line.
+    qsizetype applyBoxes = -1;
+    r.modal.on<VlanEditorDialog>([&](VlanEditorDialog *d) {
+        const qsizetype before = r.prompter.calls().size();
+        d->findChild<QPushButton *>(QStringLiteral("applyButton"))->click();
+        applyBoxes = r.prompter.calls().size() - before;
+        d->accept();
+    });
+    r.action(QStringLiteral("&VLAN Editor..."))->trigger();
+    QCOMPARE(r.modal.handled, 1);
+    QCOMPARE(applyBoxes, 1);   // the refusal, without the question before it
+    QCOMPARE(r.prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(r.prompter.lastCall().title, QStringLiteral("Sequence Running"));
+    QCOMPARE(r.prompter.lastCall().text, busy);
+
+    const QTemporaryDir folder;
+    QString shotStatus;
+    const auto openSchedule = [&](const QString &wanted) {
+        r.modal.on<ConfigBackupDialog>([&, wanted](ConfigBackupDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("folderEdit"))->setText(folder.path());
+            d->findChild<QCheckBox *>(QStringLiteral("enableScheduleCheck"))->setChecked(true);
+            d->findChild<QPushButton *>(QStringLiteral("applyScheduleButton"))->click();
+            d->findChild<QTimer *>(QStringLiteral("scheduleTimer"))->setInterval(50);
+            auto *label = d->findChild<QLabel *>(QStringLiteral("statusLabel"));
+            QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith(wanted), 5000);
+            shotStatus = label->text();
+            d->accept();
+        });
+        r.action(QStringLiteral("&Scheduled Backup..."))->trigger();
+    };
+    openSchedule(QStringLiteral("Backup skipped"));
+    QCOMPARE(shotStatus, QStringLiteral("Backup skipped: another command sequence is running."));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    QTest::qWait(200);
+    QCOMPARE(r.sw.received(), typed);
+
     // Nothing came: after the wait, the capture ends with nothing to save.
     const QString title = QStringLiteral("Backup Error");
     QTRY_VERIFY_WITH_TIMEOUT(!r.boxes(ScriptedPrompter::Kind::Warning, title).isEmpty(), 15000);
@@ -277,6 +321,11 @@ void TestRunningBackup::captureIsOneSequenceAtATime()
              QStringLiteral("No configuration data captured."));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(r.sw.received(), typed);
+
+    // Afterwards the shot goes out.
+    openSchedule(QStringLiteral("Scheduled backup: "));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+    QVERIFY(r.sw.waitForReceived(typed + "show running-config\nshow startup-config\n"));
 }
 
 void TestRunningBackup::disconnectEndsTheCapture()
