@@ -3,6 +3,7 @@
 // at once, the secrets kept out of everything shown or saved, and every way to refuse.
 
 #include "accessrig.h"
+#include "valuerefusal.h"
 
 #include "app/accessworkflows.h"
 #include "console/sessionengine.h"
@@ -155,9 +156,9 @@ void TestAccessWindow::managementMaskRefused_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("a second word") << "255.255.255.0 secondary" << "a blank";
     QTest::newRow("a question mark") << "255.255.255.?" << "a \"?\"";
-    QTest::newRow("full-width digits") << "255.255.255.\uff10"
-                                       << "a character outside printable ASCII";
-    QTest::newRow("a tab inside") << "255.255.\t255.0" << "a character outside printable ASCII";
+    const QString ascii = QLatin1String(kestrune::testkit::outsideAscii());
+    QTest::newRow("full-width digits") << "255.255.255.\uff10" << ascii;
+    QTest::newRow("a tab inside") << "255.255.\t255.0" << ascii;
 }
 
 // Refused after both dialogs: nothing typed, and the address not taken over.
@@ -177,9 +178,7 @@ void TestAccessWindow::managementMaskRefused()
     QCOMPARE(r.prompter.lastCall().kind, Kind::Warning);
     QCOMPARE(r.prompter.lastCall().title, QStringLiteral("Invalid Value"));
     QCOMPARE(r.prompter.lastCall().text,
-             QStringLiteral("The subnet mask cannot be typed into the switch's configuration: it "
-                            "contains %1.\n\nChange it and try again.")
-                 .arg(problem));
+             kestrune::testkit::invalidValueText(QStringLiteral("subnet mask"), problem));
     QTest::qWait(500);
     QCOMPARE(receivedSince(r.sw.transcript(), t0), QByteArray());
     QCOMPARE(r.snmpTab()->getHost(), hostBefore);

@@ -1,7 +1,7 @@
 // The editors and configuration dialogs while one of the window's command sequences holds the
 // console (the link says so): every writing action shows "Sequence Running" before any other
-// box and writes nothing; a scheduled backup shot only says it was skipped, writes no file and
-// comes again at the next interval; the syslog viewer's timer tick the same without a box.
+// box and writes nothing; a scheduled backup shot and the syslog viewer's auto-refresh only
+// say in their status line that they skipped the turn, and go out at the next one after it.
 
 #include "dialogprobe.h"
 #include "scriptedprompter.h"
@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -36,28 +37,46 @@ namespace {
 
 using Console = kestrune::testkit::ConsoleLink;
 
+template <typename T>
+std::unique_ptr<QDialog> make(SerialManager *link)
+{
+    return std::make_unique<T>(link);
+}
+
 std::unique_ptr<QDialog> makeDialog(const QString &kind, SerialManager *link)
 {
-    if (kind == QLatin1String("vlan"))
-        return std::make_unique<VlanEditorDialog>(link);
-    if (kind == QLatin1String("stp"))
-        return std::make_unique<SpanningTreeDialog>(link);
-    if (kind == QLatin1String("snmp"))
-        return std::make_unique<SnmpConfigDialog>(link);
-    if (kind == QLatin1String("syslog"))
-        return std::make_unique<SyslogViewerDialog>(link);
-    if (kind == QLatin1String("acl"))
-        return std::make_unique<AclEditorDialog>(link);
-    if (kind == QLatin1String("port security"))
-        return std::make_unique<PortSecurityDialog>(link);
-    if (kind == QLatin1String("802.1X"))
-        return std::make_unique<Dot1xDialog>(link);
-    if (kind == QLatin1String("firmware"))
-        return std::make_unique<FirmwareUpdateDialog>(link);
-    if (kind == QLatin1String("diff"))
-        return std::make_unique<ConfigDiffDialog>(link);
-    return std::make_unique<ConfigBackupDialog>(link);
+    using Factory = std::unique_ptr<QDialog> (*)(SerialManager *);
+    static const QHash<QString, Factory> factories = {
+        { "vlan", &make<VlanEditorDialog> },       { "stp", &make<SpanningTreeDialog> },
+        { "snmp", &make<SnmpConfigDialog> },       { "syslog", &make<SyslogViewerDialog> },
+        { "acl", &make<AclEditorDialog> },         { "port security", &make<PortSecurityDialog> },
+        { "802.1X", &make<Dot1xDialog> },          { "firmware", &make<FirmwareUpdateDialog> },
+        { "diff", &make<ConfigDiffDialog> },       { "backup", &make<ConfigBackupDialog> },
+    };
+    return factories.value(kind)(link);
 }
+
+// One dialog on the scripted console, its link reporting a sequence while `running` is set,
+// and a folder of its own for a backup.
+struct Rig
+{
+    Console c;
+    bool running = true;
+    const QTemporaryDir folder;
+    std::unique_ptr<QDialog> d;
+
+    bool open(const QString &kind)
+    {
+        if (!c.open())
+            return false;
+        c.link.setSequenceCheck([this] { return running; });
+        d = makeDialog(kind, &c.link);
+        if (auto *backupFolder = d->findChild<QLineEdit *>(QStringLiteral("folderEdit")))
+            backupFolder->setText(folder.path());
+        return true;
+    }
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files); }
+};
 
 // What the console received so far, once a marker written after it has arrived.
 QByteArray receivedBeforeMark(Console &c)
@@ -79,8 +98,8 @@ class TestOneSequence : public QObject
 private slots:
     void actionRefused_data();
     void actionRefused();
-    void scheduledShotSkipsAndComesAgain();
-    void syslogTickSkipsWithoutABox();
+    void timerTurnSkipped_data();
+    void timerTurnSkipped();
 };
 
 void TestOneSequence::actionRefused_data()
@@ -119,93 +138,85 @@ void TestOneSequence::actionRefused()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, button);
-    Console c;
-    QVERIFY(c.open());
-    bool running = true;
-    c.link.setSequenceCheck([&running] { return running; });
-    const QTemporaryDir folder;
+    Rig r;
+    QVERIFY(r.open(dialog));
+    QDialog *d = r.d.get();
     ScriptedPrompter prompter;
-    std::unique_ptr<QDialog> d = makeDialog(dialog, &c.link);
     if (auto *server = d->findChild<QLineEdit *>(QStringLiteral("serverIpEdit")))
         server->setText(QStringLiteral("10.0.0.9"));
     if (auto *tftp = d->findChild<QLineEdit *>(QStringLiteral("tftpServerEdit")))
         tftp->setText(QStringLiteral("10.0.0.5"));
     if (auto *file = d->findChild<QLineEdit *>(QStringLiteral("tftpFileEdit")))
         file->setText(QStringLiteral("image.bin"));
-    if (auto *backupFolder = d->findChild<QLineEdit *>(QStringLiteral("folderEdit")))
-        backupFolder->setText(folder.path());
     const QString status = d->findChild<QLabel *>(QStringLiteral("statusLabel"))
         ? probe::statusLine(*d) : QString();
-    probe::click(d.get(), button);
+    probe::click(d, button);
     QCOMPARE(prompter.calls().size(), 1);
     QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Sequence Running"));
     QCOMPARE(prompter.lastCall().text, TimelineRunner::busyText());
-    QCOMPARE(prompter.lastCall().parent, d.get());
-    QCOMPARE(receivedBeforeMark(c), QByteArray());
+    QCOMPARE(prompter.lastCall().parent, d);
+    QCOMPARE(receivedBeforeMark(r.c), QByteArray());
     if (!status.isEmpty())
         QCOMPARE(probe::statusLine(*d), status);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(r.files(), QStringList());
 }
 
-void TestOneSequence::scheduledShotSkipsAndComesAgain()
+void TestOneSequence::timerTurnSkipped_data()
 {
-    Console c;
-    QVERIFY(c.open());
-    bool running = true;
-    c.link.setSequenceCheck([&running] { return running; });
-    const QTemporaryDir folder;
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("check");      // switches the timer on
+    QTest::addColumn<QString>("timer");
+    QTest::addColumn<QString>("skipped");    // the status line of a skipped turn
+    QTest::addColumn<QString>("resumed");    // how the status line of the next turn begins
+    QTest::addColumn<QByteArray>("lines");
+    QTest::newRow("scheduled backup")
+        << "backup" << "enableScheduleCheck" << "scheduleTimer"
+        << "Backup skipped: another command sequence is running." << "Scheduled backup: "
+        << QByteArray("show running-config\nshow startup-config\n");
+    QTest::newRow("syslog auto-refresh")
+        << "syslog" << "autoRefreshCheck" << "autoRefreshTimer"
+        << "Refresh skipped: another command sequence is running." << "Fetching syslog..."
+        << QByteArray("show logging\n");
+}
+
+// A turn during the sequence writes nothing (for the backup no file either) and opens no
+// box; the timer keeps running, and the first turn after the sequence goes out as usual.
+void TestOneSequence::timerTurnSkipped()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, check);
+    QFETCH(QString, timer);
+    QFETCH(QString, skipped);
+    QFETCH(QString, resumed);
+    QFETCH(QByteArray, lines);
+    Rig r;
+    QVERIFY(r.open(dialog));
+    QDialog *d = r.d.get();
     ScriptedPrompter prompter;
-    ConfigBackupDialog d(&c.link);
-    probe::child<QLineEdit>(d, "folderEdit")->setText(folder.path());
-    probe::child<QCheckBox>(d, "enableScheduleCheck")->setChecked(true);
-    probe::clickNamed(d, "applyScheduleButton");
-    auto *timer = probe::child<QTimer>(d, "scheduleTimer");
+    const bool backup = dialog == QLatin1String("backup");
+    d->findChild<QCheckBox *>(check)->setChecked(true);
+    if (backup)
+        probe::clickNamed(*d, "applyScheduleButton");
+    auto *turns = d->findChild<QTimer *>(timer);
+    QVERIFY(turns && turns->isActive());
     int shots = 0;
-    connect(timer, &QTimer::timeout, this, [&] { ++shots; });
-    timer->setInterval(30);
+    connect(turns, &QTimer::timeout, this, [&] { ++shots; });
+    turns->setInterval(30);
 
     QTRY_VERIFY(shots >= 2);
-    QCOMPARE(probe::statusLine(d),
-             QStringLiteral("Backup skipped: another command sequence is running."));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(probe::statusLine(*d), skipped);
+    QCOMPARE(r.files(), QStringList());
     QCOMPARE(prompter.calls().size(), 0);
-    QCOMPARE(receivedBeforeMark(c), QByteArray());
-    QVERIFY(timer->isActive());
+    QCOMPARE(receivedBeforeMark(r.c), QByteArray());
+    QVERIFY(turns->isActive());
 
-    // The sequence has ended: the next shot writes its file and types its lines.
-    running = false;
-    QTRY_VERIFY(probe::statusLine(d).startsWith(QLatin1String("Scheduled backup: ")));
-    timer->stop();
-    QVERIFY(!QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    QVERIFY(c.sw.waitForReceived("show running-config\nshow startup-config\n"));
+    r.running = false;
+    QTRY_VERIFY(probe::statusLine(*d).startsWith(resumed));
+    turns->stop();
+    QVERIFY(r.c.sw.waitForReceived(lines));
+    QCOMPARE(r.files().isEmpty(), !backup);
     QCOMPARE(prompter.calls().size(), 0);
-}
-
-void TestOneSequence::syslogTickSkipsWithoutABox()
-{
-    Console c;
-    QVERIFY(c.open());
-    bool running = true;
-    c.link.setSequenceCheck([&running] { return running; });
-    ScriptedPrompter prompter;
-    SyslogViewerDialog d(&c.link);
-    auto *timer = probe::child<QTimer>(d, "autoRefreshTimer");
-    probe::child<QCheckBox>(d, "autoRefreshCheck")->setChecked(true);
-    int ticks = 0;
-    connect(timer, &QTimer::timeout, this, [&] { ++ticks; });
-    timer->setInterval(30);
-
-    QTRY_VERIFY(ticks >= 2);
-    QCOMPARE(probe::statusLine(d),
-             QStringLiteral("Refresh skipped: another command sequence is running."));
-    QCOMPARE(prompter.calls().size(), 0);
-    QCOMPARE(receivedBeforeMark(c), QByteArray());
-
-    running = false;
-    QTRY_COMPARE(probe::statusLine(d), QStringLiteral("Fetching syslog..."));
-    timer->stop();
-    QVERIFY(c.sw.waitForReceived("show logging\n"));
 }
 
 KESTRUNE_TEST_MAIN(TestOneSequence)

@@ -11,6 +11,7 @@
 #include "common/provisioningsettings.h"
 #include "console/timelinerunner.h"
 #include "testmain.h"
+#include "valuerefusal.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -283,14 +284,12 @@ void TestOemConsole::refusedValueWritesNothing_data()
         << "login" << "Authorised only ^ here" << "Invalid Banner"
         << OemInfo::invalidBannerText(QStringLiteral("login"));
     // Typed, it would reach the switch as "Zrich".
+    using kestrune::testkit::invalidValueText;
     QTest::newRow("umlaut in the location")
         << "location" << "Z\u00fcrich" << "Invalid Value"
-        << "The location cannot be typed into the switch's configuration: it contains a "
-           "character outside printable ASCII.\n\nChange it and try again.";
-    QTest::newRow("blank in the hostname")
-        << "hostname" << "Drovane 7" << "Invalid Value"
-        << "The hostname cannot be typed into the switch's configuration: it contains a "
-           "blank.\n\nChange it and try again.";
+        << invalidValueText("location", kestrune::testkit::outsideAscii());
+    QTest::newRow("blank in the hostname") << "hostname" << "Drovane 7" << "Invalid Value"
+                                           << invalidValueText("hostname", "a blank");
 }
 
 void TestOemConsole::refusedValueWritesNothing()

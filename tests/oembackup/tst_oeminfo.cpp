@@ -3,6 +3,7 @@
 
 #include "app/oeminfo.h"
 #include "testmain.h"
+#include "valuerefusal.h"
 
 #include <QHash>
 #include <QTest>
@@ -176,11 +177,9 @@ void TestOemInfo::misreadEntries_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refusal");   // empty: accepted
     const auto text = [](const char *what, const char *problem) {
-        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
-                              "contains %2.\n\nChange it and try again.")
-            .arg(QLatin1String(what), QLatin1String(problem));
+        return kestrune::testkit::invalidValueText(QLatin1String(what), QLatin1String(problem));
     };
-    const char *ascii = "a character outside printable ASCII";
+    const char *ascii = kestrune::testkit::outsideAscii();
     QTest::newRow("the sample") << "" << "" << "";
     QTest::newRow("hostname with a blank") << "hostname" << "Drovane 7"
                                            << text("hostname", "a blank");

@@ -65,8 +65,8 @@ private slots:
     void reinitialiseOnItsTimeline();
     void unwiredPortOpensNothing();
     void switchSettingsPush();
-    void cancelChangesNothing();
-    void refusedValueWritesNothing();
+    void nothingStoredOrTyped_data();
+    void nothingStoredOrTyped();
 };
 
 void TestPanelPushes::portPushWithItsPauses_data()
@@ -246,8 +246,17 @@ void TestPanelPushes::switchSettingsPush()
         QVERIFY(l.text != "enable");
 }
 
-void TestPanelPushes::cancelChangesNothing()
+void TestPanelPushes::nothingStoredOrTyped_data()
 {
+    QTest::addColumn<bool>("misread");
+    QTest::newRow("cancelled") << false;
+    // OK with such a value gives the box and leaves the dialog open; the test then cancels.
+    QTest::newRow("OK with a value the switch would misread") << true;
+}
+
+void TestPanelPushes::nothingStoredOrTyped()
+{
+    QFETCH(bool, misread);
     WindowRig r;
     QVERIFY(r.start(QStringLiteral("privileged")));
     QVERIFY(r.waitForSession("Switch#"));
@@ -255,51 +264,26 @@ void TestPanelPushes::cancelChangesNothing()
     const PortConfig port = r.panel()->portConfig(1);
     const SwitchInfo info = r.panel()->switchInfo();
     const QString status = r.status();
-
-    r.modal.on<PortConfigDialog>([](PortConfigDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("accessVlanEdit"))->setText(QStringLiteral("50"));
-        d->reject();
-    });
-    emit r.panel()->portDoubleClicked(1);
-    r.modal.on<SwitchSettingsDialog>([](SwitchSettingsDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("hostnameEdit"))->setText(QStringLiteral("other"));
-        d->reject();
-    });
-    r.action(QStringLiteral("Switch S&ettings..."))->trigger();
-    QCOMPARE(r.modal.handled, 1);
-
-    QTest::qWait(200);
-    QCOMPARE(r.sw.received(), before);
-    QCOMPARE(r.panel()->portConfig(1).vlan, port.vlan);
-    QCOMPARE(r.panel()->switchInfo().hostname, info.hostname);
-    QCOMPARE(r.status(), status);
-}
-
-// OK with a value the switch would misread: the box, the dialog still open (closed here by
-// the test), nothing stored and nothing typed.
-void TestPanelPushes::refusedValueWritesNothing()
-{
-    WindowRig r;
-    QVERIFY(r.start(QStringLiteral("privileged")));
-    QVERIFY(r.waitForSession("Switch#"));
-    const QByteArray before = r.sw.received();
-    const PortConfig port = r.panel()->portConfig(1);
-    const SwitchInfo info = r.panel()->switchInfo();
     bool stayedOpen = true;
-
-    r.modal.on<PortConfigDialog>([&stayedOpen](PortConfigDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("descriptionEdit"))
-            ->setText(QStringLiteral("Z\u00fcrich uplink"));
-        d->findChild<QLineEdit *>(QStringLiteral("accessVlanEdit"))->setText(QStringLiteral("50"));
+    const auto tryOk = [misread, &stayedOpen](QDialog *d) {
+        if (!misread)
+            return;
         pressOk(d);
         stayedOpen = stayedOpen && d->isVisible();
+    };
+
+    r.modal.on<PortConfigDialog>([&](PortConfigDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("accessVlanEdit"))->setText(QStringLiteral("50"));
+        d->findChild<QLineEdit *>(QStringLiteral("descriptionEdit"))
+            ->setText(misread ? QStringLiteral("Z\u00fcrich uplink") : QStringLiteral("uplink"));
+        tryOk(d);
         d->reject();
     });
     emit r.panel()->portDoubleClicked(1);
-    r.modal.on<SwitchSettingsDialog>([&stayedOpen](SwitchSettingsDialog *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("hostnameEdit"))->setText(QStringLiteral("core 1"));
-        pressOk(d);
-        stayedOpen = stayedOpen && d->isVisible();
+    r.modal.on<SwitchSettingsDialog>([&](SwitchSettingsDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("hostnameEdit"))
+            ->setText(misread ? QStringLiteral("core 1") : QStringLiteral("other"));
+        tryOk(d);
         d->reject();
     });
     r.action(QStringLiteral("Switch S&ettings..."))->trigger();
@@ -308,13 +292,16 @@ void TestPanelPushes::refusedValueWritesNothing()
 
     const QList<ScriptedPrompter::Call> refusals =
         r.boxes(ScriptedPrompter::Kind::Warning, QStringLiteral("Invalid Value"));
-    QCOMPARE(refusals.size(), 2);
-    QVERIFY(refusals.at(0).text.startsWith(QLatin1String("The description cannot be typed")));
-    QVERIFY(refusals.at(1).text.startsWith(QLatin1String("The hostname cannot be typed")));
-    QTest::qWait(300);
+    QCOMPARE(refusals.size(), misread ? 2 : 0);
+    if (misread) {
+        QVERIFY(refusals.at(0).text.startsWith(QLatin1String("The description cannot be typed")));
+        QVERIFY(refusals.at(1).text.startsWith(QLatin1String("The hostname cannot be typed")));
+    }
+    QTest::qWait(200);
     QCOMPARE(r.sw.received(), before);
     QCOMPARE(r.panel()->portConfig(1).vlan, port.vlan);
     QCOMPARE(r.panel()->switchInfo().hostname, info.hostname);
+    QCOMPARE(r.status(), status);
 }
 
 KESTRUNE_TEST_MAIN(TestPanelPushes)

@@ -6,6 +6,7 @@
 #include "panel/switchsettingsdialog.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
+#include "valuerefusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QTableWidget>
 
 namespace {
+
+using kestrune::testkit::outsideAscii;
 
 const QString kUntouched = QStringLiteral("-");
 
@@ -77,6 +80,28 @@ void typeInto(SwitchSettingsDialog &dialog, const QStringList &edits)
         else if (auto *check = qobject_cast<QCheckBox *>(w))
             check->setChecked(value == QLatin1String("on"));
     }
+}
+
+QString refusalText(const char *what, const char *problem)
+{
+    return kestrune::testkit::invalidValueText(QLatin1String(what), QLatin1String(problem));
+}
+
+// After OK: accepted without a box, or (refusal given) that "Invalid Value" box alone and the
+// dialog still open, so the caller gets nothing to store or type.
+void checkOkOutcome(QDialog &dialog, const ScriptedPrompter &prompter, const QString &refusal)
+{
+    if (refusal.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompter.calls().size(), 0);
+        return;
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(prompter.calls().size(), 1);
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Value"));
+    QCOMPARE(prompter.lastCall().text, refusal);
 }
 
 const QStringList kPresetVlanLines = {
@@ -368,22 +393,17 @@ void PanelDialogsTest::portValuesTheSwitchWouldMisread_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("vlan");
     QTest::addColumn<QString>("refusal");   // empty: accepted
-    const auto text = [](const char *what, const char *problem) {
-        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
-                              "contains %2.\n\nChange it and try again.")
-            .arg(QLatin1String(what), QLatin1String(problem));
-    };
     const QString u = kUntouched;
     QTest::newRow("description with blanks") << u << "Line 4 PLC" << u << "";
     QTest::newRow("description with an umlaut")
         << u << "Z\u00fcrich uplink" << u
-        << text("description", "a character outside printable ASCII");
+        << refusalText("description", outsideAscii());
     QTest::newRow("description with a \"?\"") << u << "cam?" << u
-                                              << text("description", "a \"?\"");
+                                              << refusalText("description", "a \"?\"");
     QTest::newRow("access VLAN with a blank") << u << u << "20 30"
-                                              << text("access VLAN", "a blank");
+                                              << refusalText("access VLAN", "a blank");
     QTest::newRow("access VLAN with a tab") << u << u << "2\t0"
-        << text("access VLAN", "a character outside printable ASCII");
+        << refusalText("access VLAN", outsideAscii());
     // Only access mode types the VLAN text.
     QTest::newRow("VLAN text ignored in trunk mode") << "trunk" << u << "20 30" << "";
 }
@@ -409,17 +429,7 @@ void PanelDialogsTest::portValuesTheSwitchWouldMisread()
     QCOMPARE(portConfigRefusal(initial, dialog.getConfig(),
                                child<QLineEdit>(&dialog, "descriptionEdit")->text()),
              refusal);
-    if (refusal.isEmpty()) {
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(prompter.calls().size(), 0);
-        return;
-    }
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.result(), 0);
-    QCOMPARE(prompter.calls().size(), 1);
-    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
-    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Value"));
-    QCOMPARE(prompter.lastCall().text, refusal);
+    checkOkOutcome(dialog, prompter, refusal);
 }
 
 void PanelDialogsTest::switchCommands_data()
@@ -605,28 +615,23 @@ void PanelDialogsTest::switchValuesTheSwitchWouldMisread_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("vlanName");   // typed into the VLAN 10 row
     QTest::addColumn<QString>("refusal");    // empty: accepted
-    const auto text = [](const char *what, const char *problem) {
-        return QStringLiteral("The %1 cannot be typed into the switch's configuration: it "
-                              "contains %2.\n\nChange it and try again.")
-            .arg(QLatin1String(what), QLatin1String(problem));
-    };
-    const char *ascii = "a character outside printable ASCII";
+    const char *ascii = outsideAscii();
     QTest::newRow("every field typeable")
         << QStringList{"hostnameEdit=core", "domainEdit=plant.local", "ntp1Edit=10.0.0.123"}
         << "Cameras-East" << "";
     QTest::newRow("only a blank in the domain") << QStringList{"domainEdit= "} << ""
-                                                << text("domain name", "a blank");
+                                                << refusalText("domain name", "a blank");
     QTest::newRow("host name with a blank") << QStringList{"hostnameEdit=core 1"} << ""
-                                            << text("hostname", "a blank");
+                                            << refusalText("hostname", "a blank");
     QTest::newRow("a second word after the mask")
         << QStringList{"ipEdit=10.0.0.2", "maskEdit=255.255.255.0 secondary"} << ""
-        << text("subnet mask", "a blank");
+        << refusalText("subnet mask", "a blank");
     QTest::newRow("management VLAN with a \"?\"") << QStringList{"mgmtVlanCombo=10?"} << ""
-                                                  << text("management VLAN", "a \"?\"");
+                                                  << refusalText("management VLAN", "a \"?\"");
     QTest::newRow("NTP server outside ASCII") << QStringList{"ntp2Edit=ntp.z\u00fcrich.example"}
-                                              << "" << text("second NTP server", ascii);
+                                              << "" << refusalText("second NTP server", ascii);
     QTest::newRow("VLAN name with a blank") << QStringList() << "Cameras East"
-                                            << text("VLAN name in row 2", "a blank");
+                                            << refusalText("VLAN name in row 2", "a blank");
     // WAN and LAN fields type nothing.
     QTest::newRow("WAN address ignored") << QStringList{"wanIpEdit=1.2.3.4 x"} << "" << "";
 }
@@ -645,17 +650,7 @@ void PanelDialogsTest::switchValuesTheSwitchWouldMisread()
     if (!vlanName.isEmpty())
         child<QTableWidget>(&dialog, "vlanTable")->item(1, 1)->setText(vlanName);
     standardButton(&dialog, QDialogButtonBox::Ok)->click();
-    if (refusal.isEmpty()) {
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(prompter.calls().size(), 0);
-        return;
-    }
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.result(), 0);
-    QCOMPARE(prompter.calls().size(), 1);
-    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
-    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Value"));
-    QCOMPARE(prompter.lastCall().text, refusal);
+    checkOkOutcome(dialog, prompter, refusal);
 }
 
 KESTRUNE_TEST_MAIN(PanelDialogsTest)

@@ -8,6 +8,7 @@
 #include "common/secretstore.h"
 #include "console/sessionengine.h"
 #include "testmain.h"
+#include "valuerefusal.h"
 
 #include <QSettings>
 #include <QTest>
@@ -303,7 +304,7 @@ void TestProvisioningCore::valueCheck_data()
     QTest::addColumn<QString>("problem");
 
     using F = ConfigValue::Field;
-    const QString ascii = QStringLiteral("a character outside printable ASCII");
+    const QString ascii = QLatin1String(kestrune::testkit::outsideAscii());
     const QString question = QStringLiteral("a \"?\"");
     const QString blank = QStringLiteral("a blank");
     const struct
@@ -338,11 +339,9 @@ void TestProvisioningCore::valueCheck()
     QCOMPARE(ConfigValue::problem(value, field), problem);
     const QString text = ConfigValue::invalidValueText(QStringLiteral("read-only community"),
                                                        value, field);
-    QCOMPARE(text, problem.isEmpty()
-                       ? QString()
-                       : QStringLiteral("The read-only community cannot be typed into the "
-                                        "switch's configuration: it contains ")
-                             + problem + QStringLiteral(".\n\nChange it and try again."));
+    QCOMPARE(text, problem.isEmpty() ? QString()
+                                     : kestrune::testkit::invalidValueText(
+                                           QStringLiteral("read-only community"), problem));
 }
 
 // Sources are asked at every use, so a value changed later is masked; a removed source is not,
