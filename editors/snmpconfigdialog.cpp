@@ -478,6 +478,16 @@ void SnmpConfigDialog::onApplyConfig()
         || !EditorPrompts::checkField(this, QStringLiteral("Chassis ID"), chassisIdEdit->text(),
                                       Field::FreeText))
         return;
+    // The example rows come from the provisioning settings, which need not have been checked
+    // where they were stored.
+    for (const SnmpCommunity &c : communities)
+        if (!EditorPrompts::checkField(this, QStringLiteral("Community"), c.community,
+                                       Field::OneWord))
+            return;
+    for (const SnmpTrapReceiver &t : trapReceivers)
+        if (!EditorPrompts::checkField(this, QStringLiteral("Trap receiver community"),
+                                       t.community, Field::OneWord))
+            return;
     const SnmpAgentConfig config = currentConfig();
     if (Prompter::instance().question(this, QStringLiteral("Apply SNMP Configuration"),
                                       QStringLiteral("Apply the following SNMP configuration to "

@@ -95,6 +95,7 @@ private slots:
     void emptyFieldsAreRefused();
     void misreadValuesAreRefused_data();
     void misreadValuesAreRefused();
+    void misreadSettingRefusedAtApply();
     void previewAndOfflineBoxMaskPasswords();
     void offlineRefreshAndTest();
     void mibReferencePane();
@@ -332,6 +333,20 @@ void TestSnmpConfigDialog::misreadValuesAreRefused()
         : edit == QLatin1String("locationEdit") ? exampleSnmpLocation()
         : edit == QLatin1String("chassisIdEdit") ? exampleSnmpChassisId() : QString());
     QCOMPARE(e.generated(), before);
+}
+
+// A community setting stored without the settings dialog's check: Apply names it before its
+// question.
+void TestSnmpConfigDialog::misreadSettingRefusedAtApply()
+{
+    ScriptedPrompter prompter;
+    Editor e({ QStringLiteral("har bor"), QStringLiteral("lantern") });
+    e.click("applyButton");
+    QCOMPARE(prompter.calls().size(), 1);
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
+    QCOMPARE(prompter.lastCall().text, QStringLiteral("Community contains a blank."));
+    QCOMPARE(e.status->text(), kStart);
 }
 
 void TestSnmpConfigDialog::previewAndOfflineBoxMaskPasswords()
