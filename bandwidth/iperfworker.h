@@ -6,8 +6,8 @@
 #include "servertraffic.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointF>
 #include <QString>
