@@ -1,7 +1,7 @@
 // The SNMP page when the agent does not answer: time-outs after snmpd is stopped by its pid
 // (texts, colours, one setup request per start, nothing from a run that was stopped), a host
-// that is no address, and a silent scripted agent that sees each request only once however
-// often the cycle comes round.
+// that is no address (refused here, so no setup request), a silent scripted agent that sees
+// each request only once however often the cycle comes round, and an emptied community.
 #include "monitorkit.h"
 #include "scriptedprompter.h"
 #include "scriptedsnmpagent.h"
