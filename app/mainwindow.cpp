@@ -237,12 +237,15 @@ void MainWindow::setupUi()
 
     connect(snmpTab, &SnmpMonitorTab::statusMessage, this,
             [this](const QString &text) { statusBar()->showMessage(text, kTabMessageMs); });
+    // Queued, as every offer that opens a box: the tabs ask from inside their socket, timer
+    // and process handlers, and Qt does not run a timer again while its handler waits on a
+    // box, so the SNMP client's re-sends and time-outs would stop behind the box.
     connect(snmpTab, &SnmpMonitorTab::snmpSetupRequested, this,
-            &MainWindow::onSnmpSetupRequested);
+            &MainWindow::onSnmpSetupRequested, Qt::QueuedConnection);
     connect(netconfTab, &NetconfTab::statusMessage, this,
             [this](const QString &text) { statusBar()->showMessage(text, kTabMessageMs); });
     connect(netconfTab, &NetconfTab::netconfSetupRequested, this,
-            &MainWindow::onNetconfSetupRequested);
+            &MainWindow::onNetconfSetupRequested, Qt::QueuedConnection);
     // The equality tests keep the two address fields from echoing each other's change.
     connect(snmpTab, &SnmpMonitorTab::hostChanged, netconfTab,
             [netconfTab](const QString &host) {

@@ -177,6 +177,8 @@ private:
     void finalizeConfigBackup();
     // A box from inside the receive road or a step: shown once that has returned.
     void warnLater(const QString &title, const QString &text);
+    // The "Serial Error" box that onSerialError() queued, if it is still due.
+    void showSerialErrorBox();
 
     // OEM branding (mainwindow_oem.cpp): the queue's end, with the first rejected line.
     void reportOemResult();
@@ -264,6 +266,9 @@ private:
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };
-    // A "Serial Error" box is open; further errors meanwhile only get their terminal note.
+    // A "Serial Error" box is open or on its way; further errors meanwhile only get their
+    // terminal note.
     bool serialErrorBoxOpen = false;
+    bool serialErrorBoxDue = false;
+    QString serialErrorBoxText;
 };

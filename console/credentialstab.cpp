@@ -43,7 +43,10 @@ CredentialsTab::CredentialsTab(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("credentialsTab"));
     m_settings = new CredentialSettings(this);
     connect(m_settings, &CredentialSettings::secretLoaded, this, &CredentialsTab::onSecretLoaded);
-    connect(m_settings, &CredentialSettings::saveFinished, this, &CredentialsTab::onSaveFinished);
+    // Queued: the store answers from inside its own handlers (a time-out is a timer's), and
+    // the answer opens a box.
+    connect(m_settings, &CredentialSettings::saveFinished, this, &CredentialsTab::onSaveFinished,
+            Qt::QueuedConnection);
     setupUi();
     loadSettings();
 }

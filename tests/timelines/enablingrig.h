@@ -17,6 +17,7 @@
 #include "snmp/snmpmonitortab.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
@@ -124,6 +125,16 @@ struct EnablingRig : kestrune::testkit::SwitchConsole
         child<QLineEdit>("usernameEdit")->setText(user);
         child<QLineEdit>("passwordEdit")->setText(password);
         child<QLineEdit>("enablePasswordEdit")->setText(enable);
+    }
+
+    // A tab's offer to enable its protocol, as the window takes it: from a queued call.
+    void offerSnmpSetup() { offer([this] { emit snmpTab()->snmpSetupRequested(); }); }
+    void offerNetconfSetup() { offer([this] { emit netconfTab()->netconfSetupRequested(); }); }
+    template<typename Emit>
+    void offer(Emit emitIt)
+    {
+        emitIt();
+        QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
     }
 
     // Connected, with the first prompt and "terminal length 0" behind.
