@@ -65,8 +65,13 @@ NetconfTab::NetconfTab(QWidget *parent) : QWidget(parent)
 NetconfTab::~NetconfTab()
 {
     saveSettings();
+    // The close below waits for ssh, and replies read during that wait must find nobody:
+    // the owner of this tab may already be half destroyed.
+    blockSignals(true);
+    session->disconnect(this);
+    operations->disconnect(this);
     if (sessionState != NetconfSessionState::Disconnected)
-        onDisconnectClicked();
+        session->close();
 }
 
 QString NetconfTab::getHost() const

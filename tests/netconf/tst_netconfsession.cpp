@@ -213,25 +213,40 @@ void TestNetconfSession::failedConnects()
 void TestNetconfSession::endsAskedForAreNotDiagnosed_data()
 {
     QTest::addColumn<bool>("destroy");
-    QTest::newRow("Disconnect in hello exchange") << false;
-    QTest::newRow("tab destroyed while connecting") << true;
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("Disconnect in hello exchange") << false << false;
+    QTest::newRow("tab destroyed while connecting") << true << false;
+    QTest::newRow("tab destroyed while connected") << true << true;
 }
 
 void TestNetconfSession::endsAskedForAreNotDiagnosed()
 {
     QFETCH(bool, destroy);
+    QFETCH(bool, connected);
     Rig rig;
-    QVERIFY2(rig.start({ { "hello", "silent" } }), qPrintable(rig.peer.error()));
+    QVERIFY2(rig.start(connected ? QJsonObject() : QJsonObject{ { "hello", "silent" } }),
+             qPrintable(rig.peer.error()));
     rig.useKey();
     int offers = 0;
-    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, [&offers] { ++offers; });
+    int signalsRaised = 0;
+    QObject counter;
+    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, &counter, [&offers] { ++offers; });
+    for (auto signal : { &NetconfTab::statusMessage, &NetconfTab::hostChanged })
+        QObject::connect(rig.tab.get(), signal, &counter, [&signalsRaised] { ++signalsRaised; });
     rig.connect();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.state(), NetconfSessionState::HelloExchange, kWaitMs);
+    if (connected)
+        QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("3")) > 0, kWaitMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state(), NetconfSessionState::HelloExchange, kWaitMs);
     const qint64 pid = rig.tab->netconfSession()->processId();
     QVERIFY(pid > 0);
+    const QString closeId = rig.tab->netconfSession()->peekMessageId();
     if (destroy) {
         rig.setupSpy.reset();
+        signalsRaised = 0;
+        // Replies read while the tab closes its session reach nothing of it.
         rig.tab.reset();
+        QCOMPARE(signalsRaised, 0);
     } else {
         rig.button("disconnectButton")->click();
         QCOMPARE(rig.state(), NetconfSessionState::Disconnected);
@@ -239,6 +254,8 @@ void TestNetconfSession::endsAskedForAreNotDiagnosed()
         QVERIFY(!rig.log().contains(QLatin1String("[ERROR]")));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!NetconfPeer::processAlive(pid), 5000);
+    if (connected)
+        QCOMPARE(rig.received(closeId).value(QStringLiteral("op")).toString(), QStringLiteral("close-session"));
     QTest::qWait(kHelloTimeoutMs / 2);
     QCOMPARE(offers, 0);
 }
