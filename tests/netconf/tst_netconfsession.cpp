@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace netconftest;
 
@@ -42,6 +45,8 @@ private slots:
     void endsAskedForAreNotDiagnosed();
     void disconnectClosesAndLeavesNoChild_data();
     void disconnectClosesAndLeavesNoChild();
+    void disconnectWithinBudget_data();
+    void disconnectWithinBudget();
     void optionLikeHostIsRefused();
     void oversizedReplyEndsTheSession();
     void shutdownCommitsOnceAndNotAfterRefusal();
@@ -73,8 +78,23 @@ void TestNetconfSession::connectsAndFetchesSystemInformation()
     auto *info = rig.tab->findChild<QLabel *>(QStringLiteral("sessionInfoLabel"));
     QCOMPARE(info->text(), QStringLiteral("Session: 4242 | Capabilities: 8"));
     QVERIFY(!rig.log().contains(rig.peer.password()));
-    QVERIFY(rig.log().contains(password ? QLatin1String("Command: sshpass -e ssh -o")
-                                        : QLatin1String("Command: ssh -o")));
+    if (password) {
+        // Neither sshpass nor the ssh it runs holds the password in its environment.
+        const qint64 pid = rig.tab->netconfSession()->processId();
+        const QList<qint64> children = NetconfPeer::childrenOf(pid);
+        QVERIFY(!children.isEmpty());
+        for (const qint64 p : QList<qint64>{ pid } + children) {
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(p));
+            QVERIFY(environ.open(QIODevice::ReadOnly));
+            const QList<QByteArray> entries = environ.readAll().split('\0');
+            QVERIFY(entries.size() > 1);
+            for (const QByteArray &e : entries)
+                QVERIFY2(!e.startsWith("SSHPASS=") && !e.contains(rig.peer.password().toUtf8()),
+                         e.left(e.indexOf('=')).constData());
+        }
+    }
+    static const QRegularExpression command(QStringLiteral("Command: sshpass -d \\d+ ssh -o"));
+    QVERIFY(password ? rig.log().contains(command) : rig.log().contains(QLatin1String("Command: ssh -o")));
 
     // Client hello, then ids 1, 2, 3 at 200, 500 and 700 ms, id 4 1500 ms after id 3.
     QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("4")) > 0, kWaitMs);
@@ -197,8 +217,7 @@ void TestNetconfSession::failedConnects()
         QVERIFY(rig.log().contains(QStringLiteral("ssh-keygen -R \"[127.0.0.1]:%1\"").arg(port)));
     if (kind == QLatin1String("closed"))
         QVERIFY(rig.log().contains(QStringLiteral("Connection refused on port %1.\nNETCONF-YANG may not "
-                                                  "be enabled on the switch.").arg(port)
-                                       .replace(QLatin1Char('\n'), QLatin1Char('\n'))));
+                                                  "be enabled on the switch.").arg(port)));
     // The offer comes after the end, once; nothing comes later.
     QTest::qWait(300);
     QCOMPARE(rig.setupSpy->count(), offers);
@@ -295,6 +314,41 @@ void TestNetconfSession::disconnectClosesAndLeavesNoChild()
         QTRY_VERIFY_WITH_TIMEOUT(!NetconfPeer::processAlive(child), 5000);
     QCOMPARE(rig.setupSpy->count(), 0);
     QVERIFY(!rig.log().contains(QLatin1String("[ERROR]")));
+}
+
+void TestNetconfSession::disconnectWithinBudget_data()
+{
+    QTest::addColumn<bool>("ignoreTerm");
+    QTest::newRow("peer ignores the end of its input") << false;
+    QTest::newRow("ssh also ignores SIGTERM") << true;
+}
+
+void TestNetconfSession::disconnectWithinBudget()
+{
+    QFETCH(bool, ignoreTerm);
+    Rig rig;
+    QVERIFY2(rig.start({ { "lingerSeconds", 8 } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    QVERIFY(rig.peer.setClientIgnoresTerm(ignoreTerm));
+    rig.connect();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("3")) > 0, kWaitMs);
+    const qint64 pid = rig.tab->netconfSession()->processId();
+
+    QElapsedTimer clock;
+    qint64 resumed = -1;
+    QTimer::singleShot(0, rig.tab.get(), [&] { resumed = clock.elapsed(); });
+    clock.start();
+    rig.button("disconnectButton")->click();
+    QTRY_VERIFY(resumed >= 0);
+    qInfo("Disconnect, %s: %lld ms from the click until the event loop ran again",
+          QTest::currentDataTag(), resumed);
+    // The close keeps to 3000 ms; the rest is room for a loaded machine.
+    QVERIFY2(resumed <= 4000, qPrintable(QString::number(resumed)));
+    QCOMPARE(rig.state(), NetconfSessionState::Disconnected);
+    QVERIFY(!NetconfPeer::processAlive(pid));
+    QCOMPARE(rig.log().contains(QLatin1String("[WARN] SSH process did not exit; killed.")), ignoreTerm);
+    QVERIFY(rig.log().contains(QLatin1String("Session disconnected.")));
+    QCOMPARE(rig.setupSpy->count(), 0);
 }
 
 void TestNetconfSession::optionLikeHostIsRefused()

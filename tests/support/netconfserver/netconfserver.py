@@ -18,6 +18,8 @@ The control file (JSON) is read once at start and chooses the scenario:
   removeEmptiesVlans  true: a VLAN deletion empties the whole list
   igmpSnooping     false: IGMP snooping is off (no snooping element); a global edit turns
                    it on, one removing the snooping element turns it off
+  lingerSeconds    after close-session or the end of its input the server stays this long,
+                   output open, before it ends (a peer that ignores the end of the session)
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
 An edited interface description stays in the candidate until commit (discard-changes drops
@@ -304,9 +306,16 @@ class Server:
                     self.note("in", "", "hello", len(text))
                     continue
                 if not self.answer(text):
-                    return 0
+                    return self.end()
         if self.held:
             os.write(1, self.held)
+        return self.end()
+
+    def end(self):
+        linger = float(self.c.get("lingerSeconds", 0))
+        if linger > 0:
+            self.note("in", "", "lingering", 0)
+            time.sleep(linger)
         return 0
 
 
