@@ -60,6 +60,9 @@ NetconfTab::NetconfTab(QWidget *parent) : QWidget(parent)
     connect(session, &NetconfSession::helloCompleted, this, &NetconfTab::onHelloCompleted);
     connect(session, &NetconfSession::messageReceived, this, &NetconfTab::parseRpcReply);
     connect(operations, &NetconfOperations::pageStatus, this, &NetconfTab::onPageStatus);
+    connect(operations, &NetconfOperations::interfaceEditsCommitted, this,
+            &NetconfTab::onInterfaceEditsCommitted);
+    connect(operations, &NetconfOperations::runningConfigChanged, this, &NetconfTab::forgetRunningConfig);
 }
 
 NetconfTab::~NetconfTab()

@@ -59,6 +59,7 @@ private slots:
     void envelopes();
     void interfaceFragment_data();
     void interfaceFragment();
+    void oneLeafFragments();
     void igmpFragments();
     void expandName_data();
     void expandName();
@@ -459,6 +460,21 @@ void TestNetconfCore::interfaceFragment()
     NetconfInterfaceConfig bad = i;
     bad.name = QStringLiteral("Vlan1");
     QCOMPARE(interfaceEditXml(bad), QString());
+}
+
+void TestNetconfCore::oneLeafFragments()
+{
+    const QString head = QStringLiteral("<native xmlns=\"") + QLatin1String(kNativeNs)
+        + QStringLiteral("\">\n  <interface>\n    <TenGigabitEthernet>\n      <name>1/1</name>\n");
+    const QString tail = QStringLiteral("    </TenGigabitEthernet>\n  </interface>\n</native>");
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Te1/1"), true), head + "      <shutdown/>\n" + tail);
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Te1/1"), false),
+             head + "      <shutdown " + removeAttributes() + "/>\n" + tail);
+    QCOMPARE(interfaceAccessVlanXml(QStringLiteral("Te1/1"), 30),
+             head + "      <switchport>\n        <mode><access/></mode>\n        <access><vlan><vlan>30"
+                    "</vlan></vlan></access>\n      </switchport>\n" + tail);
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Vlan1"), true), QString());
+    QCOMPARE(interfaceAccessVlanXml(QStringLiteral("Vlan1"), 30), QString());
 }
 
 void TestNetconfCore::igmpFragments()
