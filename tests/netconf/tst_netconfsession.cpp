@@ -37,6 +37,8 @@ class TestNetconfSession : public QObject
 private slots:
     void connectsAndFetchesSystemInformation_data();
     void connectsAndFetchesSystemInformation();
+    void stateDisplay_data();
+    void stateDisplay();
     void helloVariants_data();
     void helloVariants();
     void failedConnects_data();
@@ -127,6 +129,61 @@ void TestNetconfSession::connectsAndFetchesSystemInformation()
     QCOMPARE(rig.setupSpy->count(), 0);
 }
 
+void TestNetconfSession::stateDisplay_data()
+{
+    QTest::addColumn<QString>("hello");
+    QTest::addColumn<QStringList>("shown");
+    // label | its style | Connect | Disconnect | session line | the panel's sys LED
+    const QString disconnected = QStringLiteral("Disconnected|font-weight: bold; color: #888;|on|off|hidden|"
+                                                "color: #ff0000; font-size: 16px;");
+    const QString connecting = QStringLiteral("Connecting...|font-weight: bold; color: #f90;|off|on|hidden|"
+                                              "color: #ff9900; font-size: 16px;");
+    const QString hello = QStringLiteral("Hello exchange...|font-weight: bold; color: #f90;|off|on|hidden|"
+                                         "color: #ff9900; font-size: 16px;");
+    QTest::newRow("hello accepted")
+        << "normal"
+        << QStringList{ connecting, hello,
+                        "Connected|font-weight: bold; color: #0a0;|off|on|shown|color: #00ff00; font-size: 16px;",
+                        disconnected };
+    QTest::newRow("hello without capabilities")
+        << "nocaps"
+        << QStringList{ connecting, hello,
+                        "Error|font-weight: bold; color: #f00;|on|on|hidden|color: #ff0000; font-size: 16px;",
+                        disconnected };
+}
+
+void TestNetconfSession::stateDisplay()
+{
+    QFETCH(QString, hello);
+    QFETCH(QStringList, shown);
+    Rig rig;
+    QVERIFY2(rig.start({ { "hello", hello } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    auto *label = rig.tab->findChild<QLabel *>(QStringLiteral("connectionStatusLabel"));
+    auto *info = rig.tab->findChild<QLabel *>(QStringLiteral("sessionInfoLabel"));
+    auto *led = rig.panel()->findChild<QLabel *>(QStringLiteral("sysLed"));
+    QVERIFY(led);
+    const auto display = [&] {
+        const auto onOff = [](const QWidget *w) { return w->isEnabled() ? "on" : "off"; };
+        return QStringList{ label->text(), label->styleSheet(), onOff(rig.button("connectButton")),
+                            onOff(rig.button("disconnectButton")), info->isHidden() ? "hidden" : "shown",
+                            led->styleSheet() }
+            .join(QLatin1Char('|'));
+    };
+    QCOMPARE(display().section(QLatin1Char('|'), 0, 4), shown.last().section(QLatin1Char('|'), 0, 4));
+    // What the tab shows once it has taken each state in (a state set twice shows once).
+    QStringList seen;
+    QObject::connect(rig.tab->netconfSession(), &NetconfSession::stateChanged, rig.tab.get(), [&] {
+        if (seen.isEmpty() || seen.last() != display())
+            seen << display();
+    });
+    rig.connect();
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, kWaitMs);
+    QTest::qWait(100);
+    rig.button("disconnectButton")->click();
+    QCOMPARE(seen, shown);
+}
+
 void TestNetconfSession::helloVariants_data()
 {
     QTest::addColumn<QString>("hello");
@@ -198,6 +255,14 @@ void TestNetconfSession::failedConnects()
                                                        : QJsonObject()),
              qPrintable(rig.peer.error()));
     QSignalSpy statusSpy(rig.tab.get(), &NetconfTab::statusMessage);
+    // The offer opens a box in the window: it comes from the event loop, after the child's
+    // handlers have returned (and released the child).
+    int offeredInsideHandler = 0;
+    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, rig.tab.get(),
+                     [&rig, &offeredInsideHandler] {
+                         if (rig.tab->netconfSession()->process())
+                             ++offeredInsideHandler;
+                     });
     rig.useKey();
     int port = rig.peer.port();
     if (kind == QLatin1String("password")) {
@@ -221,6 +286,7 @@ void TestNetconfSession::failedConnects()
     // The offer comes after the end, once; nothing comes later.
     QTest::qWait(300);
     QCOMPARE(rig.setupSpy->count(), offers);
+    QCOMPARE(offeredInsideHandler, 0);
     QStringList statuses;
     for (const QList<QVariant> &args : statusSpy)
         statuses << args.at(0).toString();
