@@ -107,6 +107,10 @@ MainWindow::~MainWindow()
     // Runs onSerialDisconnected while every member still exists.
     if (serialManager->isConnected())
         serialManager->disconnect();
+    // The children go after this body, while the window is half destroyed; a page may still
+    // report on its way out (the NETCONF session reads its close-session reply then).
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     delete ui;
 }
 

@@ -74,6 +74,8 @@ IperfTab::~IperfTab()
     settings.duration = durationSpin->value();
     settings.save();
 
+    // Going with the window: whoever listened may be half destroyed already.
+    blockSignals(true);
     stopTest();
     if (!workerThread)
         return;
