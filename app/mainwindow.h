@@ -182,7 +182,6 @@ private:
     void reportOemResult();
 
     // Port and switch-settings pushes (mainwindow_pushes.cpp).
-    void pushLines(const QStringList &lines, int pauseMs);
     void reinitializePort(const QString &interfaceName, const QString &shortName);
 
     // Timed sequences (mainwindow_enabling.cpp).

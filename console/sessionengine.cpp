@@ -207,6 +207,12 @@ void SessionEngine::sendCommand(const QString &line)
         return;
     }
     const QString trimmed = line.trimmed();
+    // Whoever types it, the "Password:" that follows wants the enable password.
+    if (isEnableLine(trimmed)) {
+        enablePasswordPending = true;
+        enableLine = trimmed;
+        enableEchoSeen = false;
+    }
     writeLine(wireForm(trimmed));
     emit echoed(maskSecrets(trimmed) + QLatin1Char('\n'));
 }
@@ -224,16 +230,6 @@ void SessionEngine::sendSecretLine(const QString &line, const QString &shown)
         return;
     writeLine(wireForm(line));
     emit echoed(shown + QLatin1Char('\n'));
-}
-
-void SessionEngine::sendUserLine(const QString &line)
-{
-    if (isOpen() && isEnableLine(line)) {
-        enablePasswordPending = true;
-        enableLine = line.trimmed();
-        enableEchoSeen = false;
-    }
-    sendCommand(line);
 }
 
 void SessionEngine::noteEnableEcho()

@@ -91,16 +91,14 @@ public:
     static QString loginStoppedNotice();
     static QString maskText();
 
-    // Outgoing lines. sendCommand trims, echoes and warns when the port is closed;
-    // sendRawLine sends the line as given, silently. Both keep the code units 32 to 126.
+    // Outgoing lines. sendCommand trims, echoes and warns when the port is closed, and an
+    // "enable" line makes the next "Password:" prompt get the enable password; sendRawLine
+    // sends the line as given, silently. Both keep the code units 32 to 126.
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
     // A line that carries a secret: sent as sendRawLine does, and echoed as `shown` (the line
     // with its secret as maskText()), so the program's own echo never holds it.
     void sendSecretLine(const QString &line, const QString &shown);
-    // A line the user typed or a quick command: as sendCommand, and an "enable" line makes
-    // the next "Password:" prompt get the enable password.
-    void sendUserLine(const QString &line);
     // An empty command line: the switch prints its prompt again.
     void sendEmptyLine();
 
