@@ -143,6 +143,9 @@ public:
     // True when the console's last, unterminated line ends with prompt (any letter case,
     // trailing blanks aside): the switch waits for that answer now.
     bool lastLineEndsWith(const QString &prompt) const;
+    // The console's last line that is not blank, as the terminal shows it, trimmed and
+    // masked: the unterminated one when it holds anything.
+    QString lastShownLine() const;
 
     // While suspended (calls nest), the automatic login answers no prompt: a sequence that
     // answers a prompt itself must not have a second answer typed after it.
@@ -201,6 +204,7 @@ private:
     bool handleSequencePrompts();
     void notePrompt();
     void noteEnableEcho();
+    void noteLastCompleteLine(QStringView completed);
     void cancelAutoAnswers();
     void scheduleSequenceAnswer(const QString &answer, int waitMs);
     void armStep();
@@ -223,6 +227,7 @@ private:
     quint64 answerEpoch = 0;    // bumped when scheduled login answers must not be typed
     QString tail;               // recent text the prompt rules read; cleared once acted on
     QString currentLine;        // the console's unterminated line, never cleared by a rule
+    QString lastCompleteLine;   // the last ended line that was not blank, as shown
     QString buffer;             // response buffer
     // One masker per stream, each on the text as its readers see it: escape sequences or
     // control characters inside a secret must not hide it from the mask.
