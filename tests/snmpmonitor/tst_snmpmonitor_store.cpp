@@ -101,6 +101,47 @@ private slots:
         QCOMPARE(store.secret(kEntry), QStringLiteral("typed-1"));
     }
 
+    void unreadCommunitySavedOnlyWhenTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("typed and cleared") << "typed-2" << true << "kept-secret";
+        QTest::newRow("typed") << "typed-2" << false << "typed-2";
+    }
+
+    // An emptied field stands for the default only once the stored community was read: in
+    // place of an unread one, the default would replace it.
+    void unreadCommunitySavedOnlyWhenTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, cleared);
+        QFETCH(QString, stored);
+        store.setSecret(kEntry, QStringLiteral("kept-secret"));
+        flagChanged(QStringLiteral("SNMPMonitor"), QStringLiteral("community"));
+        store.setResponseDelay(-1);
+        {
+            SnmpMonitorTab tab;
+            store.setFailing(true);
+            store.releaseHeld();
+            QTRY_VERIFY(ready(tab));
+            store.setFailing(false);
+            store.setResponseDelay(0);
+            auto *edit = child<QLineEdit>(tab, "communityEdit");
+            QTest::keyClicks(edit, typed);
+            if (cleared) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QVERIFY(edit->text().isEmpty());
+            }
+            tab.saveSettings();
+            QVERIFY(tab.waitForSave(1000));
+        }   // the tab saves once more as it goes
+        QTest::qWait(50);
+        QCOMPARE(store.secret(kEntry), stored);
+        QVERIFY(QSettings().value(QStringLiteral("SNMPMonitor/communityChanged")).toBool());
+    }
+
     void defaultIsTheProvisioningCommunity()
     {
         store.setSecret(QStringLiteral("Provisioning/readOnlyCommunity"), QStringLiteral("site-ro"));
