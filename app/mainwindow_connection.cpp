@@ -87,11 +87,13 @@ void MainWindow::onConnectClicked()
     if (serialManager->connect())
         return;   // the link's connected signal does the rest
 
+    // Root needs no group: the check would only cost its wait.
+    const bool asRoot = PortAccess::runsAsRoot();
     const bool inDialout =
-        PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
+        !asRoot && PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
     Prompter::instance().critical(this, QStringLiteral("Connection Failed"),
                                   PortAccess::failedOpenText(serialManager->lastError(),
-                                                             inDialout));
+                                                             inDialout, asRoot));
 }
 
 void MainWindow::onConnectionSettingsClicked()
