@@ -76,43 +76,19 @@ private slots:
         QCOMPARE(store.secret(kEntry), QStringLiteral("kept-secret"));
     }
 
-    void unreadableCommunity()
-    {
-        store.setSecret(kEntry, QStringLiteral("kept-secret"));
-        flagChanged(QStringLiteral("SNMPMonitor"), QStringLiteral("community"));
-        store.setResponseDelay(-1);
-        SnmpMonitorTab tab;
-        store.setFailing(true);
-        store.releaseHeld();
-        QTRY_VERIFY(ready(tab));
-        auto *edit = child<QLineEdit>(tab, "communityEdit");
-        QVERIFY(edit->text().isEmpty());
-        QCOMPARE(edit->placeholderText(), QStringLiteral("Not read from the password store"));
-        QVERIFY(child<QPushButton>(tab, "connectButton")->isEnabled());
-
-        // Not typed: nothing goes to the store. Typed: it does.
-        tab.saveSettings();
-        QCOMPARE(store.heldJobs(), 0);
-        store.setFailing(false);
-        QTest::keyClicks(edit, QStringLiteral("typed-1"));
-        tab.saveSettings();
-        QCOMPARE(store.heldJobs(), 1);
-        store.releaseHeld();
-        QCOMPARE(store.secret(kEntry), QStringLiteral("typed-1"));
-    }
-
-    void unreadCommunitySavedOnlyWhenTyped_data()
+    void unreadableCommunity_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("cleared");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("typed and cleared") << "typed-2" << true << "kept-secret";
-        QTest::newRow("typed") << "typed-2" << false << "typed-2";
+        QTest::newRow("untouched") << "" << false << "kept-secret";
+        QTest::newRow("typed and cleared") << "typed-1" << true << "kept-secret";
+        QTest::newRow("typed") << "typed-1" << false << "typed-1";
     }
 
-    // An emptied field stands for the default only once the stored community was read: in
-    // place of an unread one, the default would replace it.
-    void unreadCommunitySavedOnlyWhenTyped()
+    // An unreadable community says so; the field then replaces it only with a community typed
+    // in, never with the default an emptied field stands for once the community was read.
+    void unreadableCommunity()
     {
         QFETCH(QString, typed);
         QFETCH(bool, cleared);
@@ -125,9 +101,12 @@ private slots:
             store.setFailing(true);
             store.releaseHeld();
             QTRY_VERIFY(ready(tab));
-            store.setFailing(false);
-            store.setResponseDelay(0);
             auto *edit = child<QLineEdit>(tab, "communityEdit");
+            QVERIFY(edit->text().isEmpty());
+            QCOMPARE(edit->placeholderText(), QStringLiteral("Not read from the password store"));
+            QVERIFY(child<QPushButton>(tab, "connectButton")->isEnabled());
+
+            store.setFailing(false);
             QTest::keyClicks(edit, typed);
             if (cleared) {
                 edit->selectAll();
@@ -135,7 +114,9 @@ private slots:
                 QVERIFY(edit->text().isEmpty());
             }
             tab.saveSettings();
-            QVERIFY(tab.waitForSave(1000));
+            QCOMPARE(store.heldJobs(), stored == typed ? 1 : 0);
+            store.releaseHeld();
+            store.setResponseDelay(0);
         }   // the tab saves once more as it goes
         QTest::qWait(50);
         QCOMPARE(store.secret(kEntry), stored);
