@@ -129,18 +129,19 @@ TimelineRunner::StartResult TimelineRunner::start(const Timeline &timeline)
     if (timeline.steps.isEmpty())
         removeRun(run);
     else
-        scheduleFrom(run, 0, 0, 0);
+        scheduleFrom(run, 0, 0);
     return StartResult::Started;
 }
 
-void TimelineRunner::scheduleFrom(Run *run, int first, int baseMs, int delayFrom)
+void TimelineRunner::scheduleFrom(Run *run, int first, int baseMs)
 {
-    // Up to the next Questions step: what follows it is timed from its last answer.
+    // From `first` on, each at its offset less baseMs, up to the next Questions step: what
+    // follows that one is timed from its last answer.
     int dueNow = -1;
     const quint64 id = run->id;
     for (int i = first; i < run->timeline.steps.size(); ++i) {
         const TimelineStep &step = run->timeline.steps.at(i);
-        const int ms = int(std::lround((step.atMs - baseMs) * scale)) + delayFrom;
+        const int ms = int(std::lround((step.atMs - baseMs) * scale));
         if (ms <= 0)
             dueNow = i;
         else
@@ -281,7 +282,7 @@ void TimelineRunner::answerQuestions(Run *run)
         if (run->done >= run->timeline.steps.size())
             finish(run, nullptr);
         else
-            scheduleFrom(run, index + 1, step.atMs, 0);
+            scheduleFrom(run, index + 1, step.atMs);
         return;
     }
 }

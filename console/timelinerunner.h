@@ -81,7 +81,7 @@ private:
     void noteOwnLine(Run *run, const QString &shown);
     void typeAnswer(Run *run, int index);
     void resolvePrompt(Run *run);
-    void scheduleFrom(Run *run, int first, int baseMs, int delayFrom);
+    void scheduleFrom(Run *run, int first, int baseMs);
     void waitForQuestion(Run *run);
     void answerQuestions(Run *run);
     void questionTimedOut(quint64 id, quint64 token);
