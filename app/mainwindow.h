@@ -5,6 +5,7 @@
 // Its slots are spread over mainwindow_*.cpp by concern.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QSerialPortInfo>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include "common/provisioningsettings.h"
+#include "console/configcapture.h"
 #include "console/sessionengine.h"
 
 #include <functional>
@@ -175,6 +177,9 @@ private:
     // or the switch has gone silent.
     void captureConfigData(const QString &text);
     void finalizeConfigBackup();
+    // The switch refused "show running-config": the capture ends without a file.
+    void refuseConfigBackup(const QString &switchLine);
+    void armCaptureSilence();
     // A box from inside the receive road or a step: shown once that has returned.
     void warnLater(const QString &title, const QString &text);
     // The "Serial Error" box that onSerialError() queued, if it is still due.
@@ -184,7 +189,6 @@ private:
     void reportOemResult();
 
     // Port and switch-settings pushes (mainwindow_pushes.cpp).
-    void pushLines(const QStringList &lines, int pauseMs);
     void reinitializePort(const QString &interfaceName, const QString &shortName);
 
     // Timed sequences (mainwindow_enabling.cpp).
@@ -244,7 +248,10 @@ private:
     bool configCaptureActive = false;
     QString configCaptureBuffer;
     QString configBackupPath;
-    // Restarted by every chunk: the capture ends after this long without one.
+    // Where the capture stands (begun, refused, the line under way) and the clock its silence
+    // is measured with; the timer fires when the silence would end.
+    ConfigCapture::Progress configCaptureProgress;
+    QElapsedTimer configCaptureClock;
     QTimer *configCaptureTimer = nullptr;
     QCompleter *commandCompleter = nullptr;
     bool webServerEnabled = false;

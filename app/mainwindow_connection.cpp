@@ -92,11 +92,13 @@ void MainWindow::onConnectClicked()
     // The link's own report of the failed open comes first, then the diagnosis.
     showSerialErrorBox();
 
+    // Root needs no group: the check would only cost its wait.
+    const bool asRoot = PortAccess::runsAsRoot();
     const bool inDialout =
-        PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
+        !asRoot && PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
     Prompter::instance().critical(this, QStringLiteral("Connection Failed"),
                                   PortAccess::failedOpenText(serialManager->lastError(),
-                                                             inDialout));
+                                                             inDialout, asRoot));
 }
 
 void MainWindow::onConnectionSettingsClicked()

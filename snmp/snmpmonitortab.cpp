@@ -545,8 +545,9 @@ void SnmpMonitorTab::saveSettings()
     settings.endGroup();
     settings.sync();
 
-    // A field that was never filled from the store must not overwrite what the store holds.
-    if (!communityTyped && !communitySetting->isKnown())
+    // A field that was never filled from the store must not overwrite what the store holds:
+    // only a community typed into it does, never an emptied field's default.
+    if (!communitySetting->isKnown() && communityEdit->text().isEmpty())
         return;
     // An emptied field stands for the default.
     QString community = communityEdit->text();

@@ -34,6 +34,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using kestrune::testkit::logsDir;
 using kestrune::testkit::modeOf;
@@ -391,7 +392,8 @@ private slots:
         const QString hintText = QStringLiteral(
             "\n\nYour user is NOT in the 'dialout' group.\nRun the following command, then log "
             "out and back in:\n\n  sudo usermod -aG dialout $USER");
-        QCOMPARE(calls.at(1).text, hint ? expected + hintText : expected);
+        // Never for root, whatever the groups.
+        QCOMPARE(calls.at(1).text, hint && geteuid() != 0 ? expected + hintText : expected);
         QCOMPARE(recordings(), before);
     }
 

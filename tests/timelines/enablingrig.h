@@ -38,8 +38,8 @@ namespace {
 
 // The moments the needles reached the console, each searched after the one before, in the
 // bytes received from `after` on; -1 for one not found (and for all after it).
-QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
-                              const QList<QByteArray> &needles)
+inline QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
+                                     const QList<QByteArray> &needles)
 {
     QByteArray stream;
     QList<double> ends;   // time of each byte's chunk, by position
@@ -60,7 +60,7 @@ QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
     return times;
 }
 
-QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
+inline QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
 {
     QByteArray stream;
     for (const TranscriptEntry &e : log)

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QSpinBox>
 
+#include <QJsonDocument>
+
 #include <optional>
 
 using kestrune::testkit::ScriptedSnmpAgent;
@@ -33,17 +35,6 @@ const QList<QByteArray> kSnmpLines{ "\r\n",
                                     "snmp-server enable traps\r",
                                     "end\r",
                                     "write memory\r" };
-
-// A scenario of the test's own beside the shipped ones.
-QString scenarioWith(const QTemporaryDir &dir, const QString &base, const QByteArray &extra)
-{
-    QFile f(dir.filePath(QStringLiteral("scenario.json")));
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write("{\"inherits\": \"" + (ScriptedSwitch::scenariosDir() + u'/' + base).toUtf8()
-            + "\", " + extra + "}\n");
-    return dir.path();
-}
 
 // The request id of an SNMP request datagram.
 int requestIdOf(const QByteArray &d)
@@ -161,7 +152,7 @@ void TestSnmpEnabling::cancelAndClosedPortWriteNothing()
 void TestSnmpEnabling::rejectedLineIsReported_data()
 {
     QTest::addColumn<QString>("base");
-    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QByteArray>("extra");   // scenario keys, as JSON members
     QTest::addColumn<QByteArray>("prompt");
     QTest::addColumn<double>("scale");
     QTest::addColumn<QString>("line");
@@ -188,7 +179,8 @@ void TestSnmpEnabling::rejectedLineIsReported()
     QFETCH(QString, reply);
     const QTemporaryDir dir;
     EnablingRig r;
-    QVERIFY(r.start(scenarioWith(dir, base, extra), scale));
+    const QJsonObject keys = QJsonDocument::fromJson("{" + extra + "}").object();
+    QVERIFY(r.start(kestrune::testkit::ownScenario(dir, base, keys), scale));
     r.setCredentials(QStringLiteral("admin"), QStringLiteral("Not-The-Secret-1"), QString());
     QVERIFY(r.connectAndSettle(prompt));
     r.prompter.answerButton(QStringLiteral("Enable SNMP"));
