@@ -4,7 +4,10 @@
 #   ./dev.sh test           install what is missing (test peers too), build, run the whole suite
 #   ./dev.sh test-sanitize  the same suite built with ASan + UBSan
 #   ./dev.sh fuzz [SECONDS] build and run the fuzz targets
+#   ./dev.sh install-packages run|test  only the install step of run or test
 # KESTRUNE_BUILD_DIR picks another build folder (default: build; the sanitizer build adds -asan).
+# KESTRUNE_POLICY_RC_D is for the set-up test only: where the install step writes its policy-rc.d
+# (default /usr/sbin/policy-rc.d, the one file Debian's service tools read).
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
@@ -21,6 +24,26 @@ wanted_packages() {
         /^# *(build|run)/ { intest = 0; next }
         /^#/ || NF == 0 { next }
         { if (mode == "test" || !intest) print $1 }' "$top/packages.txt"
+}
+
+# Test peers whose Debian packages enable and start a system service (package:service). The
+# suite runs its own copies by pid on ports of its own, so when dev.sh installs one of these it
+# keeps the system service from starting and disables it; what the user had stays as it was.
+service_peers=(openssh-server:ssh snmpd:snmpd)
+
+# A policy-rc.d denying every action on the named services and neutral on all others (as if
+# there were none); invoke-rc.d and deb-systemd-invoke ask it with and without systemd.
+policy_rc_d() {
+    local ids
+    ids=$(IFS='|'; echo "$*")
+    cat <<EOF
+#!/bin/sh
+# Written by Kestrune's dev.sh for the length of its apt-get install; it removes it again.
+while [ \$# -gt 0 ] && [ "\${1#--}" != "\$1" ]; do shift; done
+case \${1%.*} in $ids) exit 101 ;; esac
+[ -e /sbin/init ] || exit 101
+exit 104
+EOF
 }
 
 ensure_packages() {
@@ -42,9 +65,38 @@ ensure_packages() {
         # Without a terminal (CI) sudo must not wait for a password nobody can type.
         if [ -t 0 ]; then asroot=(sudo); else asroot=(sudo -n); fi
     fi
+    local services=() entry
+    for entry in "${service_peers[@]}"; do
+        for p in "${missing[@]}"; do
+            [ "$p" = "${entry%%:*}" ] && services+=("${entry#*:}")
+        done
+    done
     "${asroot[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
+    # An existing policy-rc.d is the administrator's (or a container's) and stays untouched.
+    local policy=${KESTRUNE_POLICY_RC_D:-/usr/sbin/policy-rc.d} unpolicy=
+    if [ ${#services[@]} -gt 0 ] && [ ! -e "$policy" ]; then
+        policy_rc_d "${services[@]}" |
+            "${asroot[@]}" sh -c 'set -C && cat >"$1" && chmod 755 "$1"' sh "$policy"
+        unpolicy=$(printf '%q ' "${asroot[@]}" rm -f -- "$policy")
+        trap "$unpolicy" EXIT
+    fi
     "${asroot[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" </dev/null
+    if [ -n "$unpolicy" ]; then
+        eval "$unpolicy"
+        trap - EXIT
+    fi
+    [ ${#services[@]} -eq 0 ] && return 0
+    # update-rc.d turns off the boot start for systemd, sysvinit and OpenRC alike. A service
+    # runs here only if an existing policy let it start.
+    local s
+    for s in "${services[@]}"; do
+        "${asroot[@]}" update-rc.d "$s" disable
+        if "${asroot[@]}" service "$s" status >/dev/null 2>&1; then
+            "${asroot[@]}" service "$s" stop
+        fi
+    done
+    echo "Kept the system services of the newly installed test peers stopped and disabled (the suite starts its own): ${services[*]}"
 }
 
 configure() {
@@ -91,8 +143,14 @@ case "$mode" in
             echo "no fuzz targets"
         fi
         ;;
+    install-packages)
+        case ${1:-} in
+            run | test) ensure_packages "$1" ;;
+            *) echo "usage: $0 install-packages run|test" >&2; exit 2 ;;
+        esac
+        ;;
     *)
-        echo "usage: $0 run [program arguments] | test | test-sanitize | fuzz [seconds]" >&2
+        echo "usage: $0 run [program arguments] | test | test-sanitize | fuzz [seconds] | install-packages run|test" >&2
         exit 2
         ;;
 esac

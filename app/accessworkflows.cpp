@@ -271,7 +271,13 @@ Timeline timeline()
         .echoed(1500, QStringLiteral("write erase"))
         .raw(3000, "\r\n")
         .echoed(5000, QStringLiteral("reload"))
-        .raw(7000, "\r\n")
+        // Saving would write the configuration back over the erase.
+        .questions(7000,
+                   { { QStringLiteral("[yes/no]:"), QStringLiteral("no"), {},
+                       QStringLiteral("no"), false },
+                     { QStringLiteral("[confirm]"), QString(), "\r\n",
+                       QStringLiteral("(confirm)"), true } },
+                   QuestionWaitMs)
         .closing(8000, QString(), 0, doneTitle(), doneText());
     return t;
 }

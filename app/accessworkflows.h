@@ -59,6 +59,8 @@ QString status();
 namespace FactoryReset {
 
 constexpr int StartStatusMs = 15000;
+// How long the reload's questions may take to show, from 7000 ms on.
+constexpr int QuestionWaitMs = 3000;
 
 MessageBoxSpec confirmation();
 QString typedTitle();     // "Confirm Factory Reset"
@@ -70,6 +72,9 @@ bool isConfirmed(const QString &typed);
 QString cancelledTitle(); // "Factory Reset Cancelled"
 QString cancelledText();
 QString startStatus();
+// At 7000 ms the reload's questions are answered as they show: "[yes/no]:" (save the
+// changed configuration?) gets "no", the "[confirm]" after it or alone a line end; the
+// closing box follows a second after that.
 Timeline timeline();
 QString doneTitle();      // "Factory Reset"
 QString doneText();

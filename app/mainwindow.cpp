@@ -107,6 +107,10 @@ MainWindow::~MainWindow()
     // Runs onSerialDisconnected while every member still exists.
     if (serialManager->isConnected())
         serialManager->disconnect();
+    // The children go after this body, while the window is half destroyed; a page may still
+    // report on its way out (the NETCONF session reads its close-session reply then).
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -237,12 +241,15 @@ void MainWindow::setupUi()
 
     connect(snmpTab, &SnmpMonitorTab::statusMessage, this,
             [this](const QString &text) { statusBar()->showMessage(text, kTabMessageMs); });
+    // Queued, as every offer that opens a box: the tabs ask from inside their socket, timer
+    // and process handlers, and Qt does not run a timer again while its handler waits on a
+    // box, so the SNMP client's re-sends and time-outs would stop behind the box.
     connect(snmpTab, &SnmpMonitorTab::snmpSetupRequested, this,
-            &MainWindow::onSnmpSetupRequested);
+            &MainWindow::onSnmpSetupRequested, Qt::QueuedConnection);
     connect(netconfTab, &NetconfTab::statusMessage, this,
             [this](const QString &text) { statusBar()->showMessage(text, kTabMessageMs); });
     connect(netconfTab, &NetconfTab::netconfSetupRequested, this,
-            &MainWindow::onNetconfSetupRequested);
+            &MainWindow::onNetconfSetupRequested, Qt::QueuedConnection);
     // The equality tests keep the two address fields from echoing each other's change.
     connect(snmpTab, &SnmpMonitorTab::hostChanged, netconfTab,
             [netconfTab](const QString &host) {

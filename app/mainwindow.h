@@ -5,6 +5,7 @@
 // Its slots are spread over mainwindow_*.cpp by concern.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QSerialPortInfo>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include "common/provisioningsettings.h"
+#include "console/configcapture.h"
 #include "console/sessionengine.h"
 
 #include <functional>
@@ -175,14 +177,18 @@ private:
     // or the switch has gone silent.
     void captureConfigData(const QString &text);
     void finalizeConfigBackup();
+    // The switch refused "show running-config": the capture ends without a file.
+    void refuseConfigBackup(const QString &switchLine);
+    void armCaptureSilence();
     // A box from inside the receive road or a step: shown once that has returned.
     void warnLater(const QString &title, const QString &text);
+    // The "Serial Error" box that onSerialError() queued, if it is still due.
+    void showSerialErrorBox();
 
     // OEM branding (mainwindow_oem.cpp): the queue's end, with the first rejected line.
     void reportOemResult();
 
     // Port and switch-settings pushes (mainwindow_pushes.cpp).
-    void pushLines(const QStringList &lines, int pauseMs);
     void reinitializePort(const QString &interfaceName, const QString &shortName);
 
     // Timed sequences (mainwindow_enabling.cpp).
@@ -242,7 +248,10 @@ private:
     bool configCaptureActive = false;
     QString configCaptureBuffer;
     QString configBackupPath;
-    // Restarted by every chunk: the capture ends after this long without one.
+    // Where the capture stands (begun, refused, the line under way) and the clock its silence
+    // is measured with; the timer fires when the silence would end.
+    ConfigCapture::Progress configCaptureProgress;
+    QElapsedTimer configCaptureClock;
     QTimer *configCaptureTimer = nullptr;
     QCompleter *commandCompleter = nullptr;
     bool webServerEnabled = false;
@@ -264,6 +273,9 @@ private:
 
     // One decoder per connection, so a character split across two reads is kept whole.
     QStringDecoder receiveDecoder{ QStringDecoder::Utf8 };
-    // A "Serial Error" box is open; further errors meanwhile only get their terminal note.
+    // A "Serial Error" box is open or on its way; further errors meanwhile only get their
+    // terminal note.
     bool serialErrorBoxOpen = false;
+    bool serialErrorBoxDue = false;
+    QString serialErrorBoxText;
 };

@@ -1,5 +1,6 @@
 // Running-configuration backup: "show running-config" typed into the console, and what the
-// console receives collected until the configuration has ended.
+// console receives collected until the configuration has ended, the switch refused the
+// command, or only log messages came for the silence's length.
 
 #include "mainwindow.h"
 
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -51,7 +53,12 @@ void MainWindow::onBackupConfig()
         // A coarse timer may end the wait up to 5 % early.
         configCaptureTimer->setTimerType(Qt::PreciseTimer);
         connect(configCaptureTimer, &QTimer::timeout, this, [this] {
-            if (configCaptureActive)
+            if (!configCaptureActive)
+                return;
+            // Lines meanwhile may have moved the end of the silence on.
+            if (configCaptureClock.elapsed() < configCaptureProgress.silenceEndsAt())
+                armCaptureSilence();
+            else
                 finalizeConfigBackup();
         });
         // A running capture is a command sequence: nothing else may type meanwhile.
@@ -65,25 +72,58 @@ void MainWindow::onBackupConfig()
     configBackupPath = path;
     configCaptureActive = true;
     configCaptureBuffer.clear();
+    configCaptureClock.start();
+    configCaptureProgress.start(configCaptureClock.elapsed());
     tabWidget->setCurrentIndex(0);
 
     sendCommand(QStringLiteral("terminal length 0"));
     QThread::msleep(ConfigCapture::LengthPauseMs);
     sendCommand(QStringLiteral("show running-config"));
     statusBar()->showMessage(ConfigCapture::capturingStatus());
-    configCaptureTimer->start(ConfigCapture::SilenceMs);
+    armCaptureSilence();
+}
+
+void MainWindow::armCaptureSilence()
+{
+    const qint64 left = configCaptureProgress.silenceEndsAt() - configCaptureClock.elapsed();
+    configCaptureTimer->start(int(std::clamp<qint64>(left, 0, ConfigCapture::SilenceMs)));
 }
 
 void MainWindow::captureConfigData(const QString &text)
 {
     if (!configCaptureActive || text.isEmpty())
         return;
-    configCaptureBuffer += text;
-    // Silence counts from the last chunk: a long configuration at 9600 baud takes longer
-    // than the whole wait.
-    configCaptureTimer->start(ConfigCapture::SilenceMs);
-    if (ConfigCapture::isComplete(configCaptureBuffer))
+    // Silence counts from the last line that is not a log message: a long configuration at
+    // 9600 baud takes longer than the whole wait, and a chatty console must not keep a
+    // capture going that the switch has ended.
+    switch (configCaptureProgress.feed(configCaptureBuffer, text, configCaptureClock.elapsed())) {
+    case ConfigCapture::Progress::Event::Refused:
+        refuseConfigBackup(configCaptureProgress.refusal());
+        return;
+    case ConfigCapture::Progress::Event::Complete:
         finalizeConfigBackup();
+        return;
+    case ConfigCapture::Progress::Event::None:
+        break;
+    }
+    armCaptureSilence();
+}
+
+void MainWindow::refuseConfigBackup(const QString &switchLine)
+{
+    configCaptureActive = false;
+    configCaptureTimer->stop();
+    configBackupPath.clear();
+    configCaptureBuffer.clear();
+    statusBar()->clearMessage();
+    // Queued: this runs inside the receive road.
+    QMetaObject::invokeMethod(
+        this,
+        [this, switchLine] {
+            Prompter::instance().critical(this, ConfigCapture::refusedTitle(),
+                                          ConfigCapture::refusedText(switchLine));
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::finalizeConfigBackup()
@@ -92,9 +132,11 @@ void MainWindow::finalizeConfigBackup()
     if (configCaptureTimer)
         configCaptureTimer->stop();
     const QString path = std::exchange(configBackupPath, QString());
-    const QString captured = std::exchange(configCaptureBuffer, QString());
+    const QString captured = configCaptureProgress.text(configCaptureBuffer);
+    configCaptureBuffer.clear();
 
-    if (captured.isEmpty()) {
+    // Until the switch began the configuration, what came is no part of one.
+    if (!configCaptureProgress.hasBegun() || captured.isEmpty()) {
         statusBar()->clearMessage();
         warnLater(ConfigCapture::errorTitle(), ConfigCapture::noDataText());
         return;
@@ -106,13 +148,14 @@ void MainWindow::finalizeConfigBackup()
         content += ConfigCapture::incompleteLine();
     content += captured;
 
-    if (!ConfigCapture::writeFile(path, content.toUtf8())) {
+    QString notPrivate;
+    if (!ConfigCapture::writeFile(path, content.toUtf8(), nullptr, &notPrivate)) {
         statusBar()->clearMessage();
         warnLater(ConfigCapture::errorTitle(), ConfigCapture::writeFailedText(path));
         return;
     }
     if (complete) {
-        statusBar()->showMessage(ConfigCapture::savedStatus(path), kSavedMessageMs);
+        statusBar()->showMessage(ConfigCapture::savedStatus(path, notPrivate), kSavedMessageMs);
     } else {
         statusBar()->clearMessage();
         warnLater(ConfigCapture::incompleteTitle(), ConfigCapture::incompleteText(path));

@@ -17,8 +17,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QSerialPortInfo>
 #include <QStatusBar>
+
+#include <utility>
 
 namespace {
 
@@ -86,12 +89,16 @@ void MainWindow::onConnectClicked()
     serialManager->setPortName(port);
     if (serialManager->connect())
         return;   // the link's connected signal does the rest
+    // The link's own report of the failed open comes first, then the diagnosis.
+    showSerialErrorBox();
 
+    // Root needs no group: the check would only cost its wait.
+    const bool asRoot = PortAccess::runsAsRoot();
     const bool inDialout =
-        PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
+        !asRoot && PortAccess::listsDialout(PortAccess::userGroupsOutput(kGroupCheckMs));
     Prompter::instance().critical(this, QStringLiteral("Connection Failed"),
                                   PortAccess::failedOpenText(serialManager->lastError(),
-                                                             inDialout));
+                                                             inDialout, asRoot));
 }
 
 void MainWindow::onConnectionSettingsClicked()
@@ -190,10 +197,21 @@ void MainWindow::onSerialError(const QString &message)
 {
     terminal->appendText(QStringLiteral("\n=== Error: %1 ===\n").arg(message), QColor(Qt::red));
     // A burst of errors (a failing adapter) would otherwise stack one box on another.
-    if (serialErrorBoxOpen)
+    if (serialErrorBoxOpen || serialErrorBoxDue)
+        return;
+    serialErrorBoxDue = true;
+    serialErrorBoxText = message;
+    // Queued: the link reports from inside its port's and its timers' handlers, and a timer
+    // does not run again while its handler waits on a box.
+    QMetaObject::invokeMethod(this, &MainWindow::showSerialErrorBox, Qt::QueuedConnection);
+}
+
+void MainWindow::showSerialErrorBox()
+{
+    if (!std::exchange(serialErrorBoxDue, false))
         return;
     serialErrorBoxOpen = true;
-    Prompter::instance().warning(this, QStringLiteral("Serial Error"), message);
+    Prompter::instance().warning(this, QStringLiteral("Serial Error"), serialErrorBoxText);
     serialErrorBoxOpen = false;
 }
 

@@ -33,15 +33,17 @@
 
 namespace {
 
-const char *const kQuickCommandStyle = "QPushButton { text-align: left; padding: 5px; }";
+// Vertical padding small enough that the column of 22 buttons fits the window's smallest
+// height: a squeezed button cuts its label's descenders off.
+const char *const kQuickCommandStyle = "QPushButton { text-align: left; padding: 2px 5px; }";
 
 const char *const kBlueActionStyle =
-    "QPushButton { text-align: left; padding: 5px; background-color: #1a5276; color: white; "
+    "QPushButton { text-align: left; padding: 2px 5px; background-color: #1a5276; color: white; "
     "font-weight: bold; border-radius: 3px; } QPushButton:hover { background-color: #2471a3; } "
     "QPushButton:disabled { background-color: #555; color: #888; }";
 
 const char *const kRedActionStyle =
-    "QPushButton { text-align: left; padding: 5px; background-color: #922B21; color: white; "
+    "QPushButton { text-align: left; padding: 2px 5px; background-color: #922B21; color: white; "
     "font-weight: bold; border-radius: 3px; } QPushButton:hover { background-color: #C0392B; } "
     "QPushButton:disabled { background-color: #555; color: #888; }";
 
@@ -58,6 +60,7 @@ QKeySequence standardKey(QKeySequence::StandardKey key, const QString &fallback)
 void MainWindow::setupQuickCommands()
 {
     quickCommands = quickCommandLines();
+    quickCommandsLayout->setSpacing(4);
     // Made inside the group they are shown in: a styled button moved there later would be
     // styled over again.
     QWidget *group = quickCommandsLayout->parentWidget();

@@ -1,5 +1,5 @@
 // The front panel's two dialogs: their results stored in the panel and their lines typed into
-// the console with fixed pauses, the GUI waiting in between.
+// the console on the timeline runner, at the pushes' fixed offsets.
 
 #include "mainwindow.h"
 
@@ -14,15 +14,6 @@
 #include "panel/switchtypes.h"
 
 #include <QStatusBar>
-#include <QThread>
-
-void MainWindow::pushLines(const QStringList &lines, int pauseMs)
-{
-    for (const QString &line : lines) {
-        sendCommand(line);
-        QThread::msleep(pauseMs);
-    }
-}
 
 void MainWindow::onPortDoubleClicked(int port)
 {
@@ -51,17 +42,10 @@ void MainWindow::onPortDoubleClicked(int port)
     }
 
     switchPanel->setPortConfig(port, dialog.getConfig());
-    if (serialManager->isConnected()) {
-        if (timelineRunner->refuseIfBusy())
-            return;
-        sendCommand(QStringLiteral("enable"));
-        QThread::msleep(PortPush::EnablePauseMs);
-        sendCommand(QStringLiteral("configure terminal"));
-        QThread::msleep(PortPush::ConfigurePauseMs);
-        pushLines(dialog.getCommands(shortName), PortPush::LinePauseMs);
-        sendCommand(QStringLiteral("end"));
-    }
-    statusBar()->showMessage(PortPush::updatedStatus(interfaceName), PortPush::MessageMs);
+    // Typed on the runner: the status comes at its end, or a rejected line is named instead.
+    const Timeline timeline = PortPush::portTimeline(dialog.getCommands(shortName), interfaceName);
+    if (timelineRunner->start(timeline) == TimelineRunner::StartResult::NotConnected)
+        statusBar()->showMessage(PortPush::updatedStatus(interfaceName), PortPush::MessageMs);
 }
 
 void MainWindow::reinitializePort(const QString &interfaceName, const QString &shortName)
@@ -83,10 +67,7 @@ void MainWindow::onSwitchSettings()
     if (dialog.exec() != QDialog::Accepted)
         return;
     switchPanel->setSwitchInfo(dialog.getInfo());
-    if (serialManager->isConnected()) {
-        if (timelineRunner->refuseIfBusy())
-            return;
-        pushLines(dialog.getCommands(), PortPush::LinePauseMs);
-    }
-    statusBar()->showMessage(PortPush::switchSettingsStatus(), PortPush::MessageMs);
+    const Timeline timeline = PortPush::switchSettingsTimeline(dialog.getCommands());
+    if (timelineRunner->start(timeline) == TimelineRunner::StartResult::NotConnected)
+        statusBar()->showMessage(PortPush::switchSettingsStatus(), PortPush::MessageMs);
 }

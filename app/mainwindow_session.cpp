@@ -87,7 +87,7 @@ void MainWindow::onSendCommand()
         sessionEngine->sendEmptyLine();
         return;
     }
-    sessionEngine->sendUserLine(text);
+    sessionEngine->sendCommand(text);
     commandHistory->addCommand(text);
     commandInput->clear();
 }
@@ -97,7 +97,7 @@ void MainWindow::onQuickCommand()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    sessionEngine->sendUserLine(button->property("command").toString());
+    sessionEngine->sendCommand(button->property("command").toString());
 }
 
 void MainWindow::onSendBreak()

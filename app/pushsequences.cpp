@@ -33,6 +33,34 @@ QString switchSettingsStatus()
     return QStringLiteral("Switch settings updated");
 }
 
+Timeline portTimeline(const QStringList &lines, const QString &interfaceName)
+{
+    Timeline t;
+    t.echoed(0, QStringLiteral("enable"));
+    t.echoed(EnablePauseMs, QStringLiteral("configure terminal"));
+    int at = EnablePauseMs + ConfigurePauseMs;
+    for (const QString &line : lines) {
+        t.echoed(at, line);
+        at += LinePauseMs;
+    }
+    t.echoed(at, QStringLiteral("end"));
+    t.closing(at + ClosingDelayMs, updatedStatus(interfaceName), MessageMs, QString(), QString());
+    return t;
+}
+
+Timeline switchSettingsTimeline(const QStringList &lines)
+{
+    Timeline t;
+    int at = 0;
+    for (const QString &line : lines) {
+        t.echoed(at, line);
+        at += LinePauseMs;
+    }
+    // The last line's pause, then a moment for its reply.
+    t.closing(at + ClosingDelayMs, switchSettingsStatus(), MessageMs, QString(), QString());
+    return t;
+}
+
 Timeline reinitializeTimeline(const QStringList &lines, const QString &interfaceName,
                               const QString &enablePassword)
 {

@@ -1,10 +1,13 @@
 #include "iperfresult.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+
+#include <algorithm>
 
 namespace bandwidth {
 
@@ -77,17 +80,24 @@ IperfResult readIperfResult(const QByteArray &text)
         result.streams.append(s);
     }
 
+    // Each interval once: a stream's records are found by its socket, not by scanning every
+    // interval for every stream.
+    QHash<int, QVector<int>> streamsBySocket;
+    for (int i = 0; i < result.streams.size(); ++i) {
+        if (result.streams.at(i).socket >= 0)
+            streamsBySocket[result.streams.at(i).socket].append(i);
+    }
     const QJsonArray intervals = top.value(QLatin1String("intervals")).toArray();
-    for (IperfStreamResult &s : result.streams) {
-        if (s.socket < 0)
-            continue;
-        for (const QJsonValue &interval : intervals) {
-            const QJsonArray streams = interval.toObject().value(QLatin1String("streams")).toArray();
-            for (const QJsonValue &v : streams) {
-                const QJsonObject o = v.toObject();
-                if (socketOf(o) == s.socket)
-                    s.intervals.append({ number(o, "bytes"), number(o, "seconds") });
-            }
+    for (const QJsonValue &interval : intervals) {
+        const QJsonArray streams = interval.toObject().value(QLatin1String("streams")).toArray();
+        for (const QJsonValue &v : streams) {
+            const QJsonObject o = v.toObject();
+            const auto owners = streamsBySocket.constFind(socketOf(o));
+            if (owners == streamsBySocket.constEnd())
+                continue;
+            const IperfInterval record { number(o, "bytes"), number(o, "seconds") };
+            for (int owner : *owners)
+                result.streams[owner].intervals.append(record);
         }
     }
     return result;
@@ -99,17 +109,39 @@ IperfReport buildReport(const IperfResult &result, bool reverse, int duration, i
     double sent = 0;
     double received = 0;
     double senderSeconds = 0;
+    // The n-th interval of every stream is the n-th interval of the test.
+    QVector<IperfIntervalPoint> totals;
+    QVector<bool> counted;
     for (const IperfStreamResult &s : result.streams) {
         sent += s.bytesSent;
         received += s.bytesReceived;
         senderSeconds = s.senderSeconds;
         double t = 0;
-        for (const IperfInterval &i : s.intervals) {
+        for (qsizetype n = 0; n < s.intervals.size(); ++n) {
+            const IperfInterval &i = s.intervals.at(n);
             if (!(i.seconds > 0))
                 continue;
             t += i.seconds;
-            report.intervals.append({ t, 8 * i.bytes / (i.seconds * 1e6), i.bytes });
+            const double mbps = 8 * i.bytes / (i.seconds * 1e6);
+            report.intervals.append({ t, mbps, i.bytes });
+            if (totals.size() <= n) {
+                totals.resize(n + 1);
+                counted.resize(n + 1);
+            }
+            IperfIntervalPoint &total = totals[n];
+            total.seconds = std::max(total.seconds, t);
+            total.mbps += mbps;
+            total.bytes += i.bytes;
+            counted[n] = true;
         }
+    }
+    for (qsizetype n = 0; n < totals.size(); ++n) {
+        if (!counted.at(n))
+            continue;
+        IperfIntervalPoint p = totals.at(n);
+        if (!report.totals.isEmpty())
+            p.seconds = std::max(p.seconds, report.totals.last().seconds);
+        report.totals.append(p);
     }
     report.totalBytes = reverse ? received : sent;
     report.seconds = senderSeconds > 0 ? senderSeconds : duration;
@@ -120,6 +152,15 @@ IperfReport buildReport(const IperfResult &result, bool reverse, int duration, i
         + QStringLiteral("Streams: %1\n").arg(numStreams)
         + QStringLiteral("Intervals reported: %1\n").arg(report.intervals.size());
     return report;
+}
+
+QList<QPointF> totalPoints(const IperfReport &report)
+{
+    QList<QPointF> points;
+    points.reserve(report.totals.size());
+    for (const IperfIntervalPoint &p : report.totals)
+        points.append(QPointF(p.seconds, p.mbps));
+    return points;
 }
 
 IperfReport buildFallbackReport(double totalBytes, int duration)

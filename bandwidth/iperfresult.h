@@ -3,6 +3,8 @@
 // figures the bandwidth test reports from it.
 
 #include <QByteArray>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QVector>
 
@@ -47,6 +49,9 @@ struct IperfIntervalPoint
 struct IperfReport
 {
     QVector<IperfIntervalPoint> intervals;   // stream by stream
+    // One per interval of the test, the streams summed, at the latest end a stream gave it;
+    // in time order.
+    QVector<IperfIntervalPoint> totals;
     double totalBytes = 0;
     double seconds = 0;
     double mbps = 0;
@@ -56,6 +61,9 @@ struct IperfReport
 // What a successful test reports. A download counts the bytes received, an upload those
 // sent; without a sender time the configured duration stands in.
 IperfReport buildReport(const IperfResult &result, bool reverse, int duration, int numStreams);
+
+// The totals as chart points: (end in seconds, Mbit/s).
+QList<QPointF> totalPoints(const IperfReport &report);
 
 // The report of a run that left no JSON result: the live total over the configured duration.
 IperfReport buildFallbackReport(double totalBytes, int duration);

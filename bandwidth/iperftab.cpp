@@ -74,6 +74,8 @@ IperfTab::~IperfTab()
     settings.duration = durationSpin->value();
     settings.save();
 
+    // Going with the window: whoever listened may be half destroyed already.
+    blockSignals(true);
     stopTest();
     if (!workerThread)
         return;
@@ -301,7 +303,9 @@ void IperfTab::startTest()
     w->moveToThread(thread);
 
     connect(thread, &QThread::started, w, &IperfWorker::runTest);
-    connect(w, &IperfWorker::intervalResult, this, &IperfTab::onIntervalResult);
+    // The per-stream intervals are not taken one by one: tens of thousands of queued
+    // calls at the end of a long test would hold up the window.
+    connect(w, &IperfWorker::intervalTotals, this, &IperfTab::onIntervalTotals);
     connect(w, &IperfWorker::testFinished, this, &IperfTab::onTestFinished);
     connect(w, &IperfWorker::testError, this, &IperfTab::onTestError);
     connect(w, &IperfWorker::logMessage, this, &IperfTab::onLogMessage);
@@ -382,12 +386,18 @@ void IperfTab::onPollTimer()
     setProgressFor(t);
 }
 
-void IperfTab::onIntervalResult(double seconds, double mbps, double)
+void IperfTab::onIntervalTotals(const QList<QPointF> &points)
 {
-    series->append(seconds, mbps);
-    growAxes(seconds, mbps);
-    bandwidthLabel->setText(mbitText(mbps));
-    setProgressFor(seconds);
+    // A run without a result document has none: its live points stay.
+    if (points.isEmpty())
+        return;
+    // In one step: appending point by point costs each time in proportion to the series.
+    series->replace(points);
+    double top = 0;
+    for (const QPointF &p : points)
+        top = std::max(top, p.y());
+    growAxes(points.last().x(), top);
+    setProgressFor(points.last().x());
 }
 
 void IperfTab::onTestFinished(double mbps, double totalBytes, double seconds, const QString &)

@@ -4,6 +4,8 @@
 // time-stamped log.
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -39,7 +41,8 @@ signals:
 public slots:
     void startTest();
     void stopTest();
-    void onIntervalResult(double seconds, double mbps, double bytes);
+    // The worker's per-interval totals: they take the place of the live points.
+    void onIntervalTotals(const QList<QPointF> &points);
     void onTestFinished(double mbps, double totalBytes, double seconds, const QString &summary);
     void onTestError(const QString &message);
     void onLogMessage(const QString &line);

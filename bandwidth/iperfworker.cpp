@@ -227,6 +227,7 @@ void IperfWorker::runTest()
             bandwidth::buildReport(result, reverse, duration, numStreams);
         for (const bandwidth::IperfIntervalPoint &p : report.intervals)
             emit intervalResult(p.seconds, p.mbps, p.bytes);
+        emit intervalTotals(bandwidth::totalPoints(report));
         emit logMessage(report.summary);
         emit testFinished(report.mbps, report.totalBytes, report.seconds, report.summary);
     } else {

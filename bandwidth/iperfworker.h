@@ -6,8 +6,10 @@
 #include "servertraffic.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 #include <atomic>
@@ -70,6 +72,9 @@ public slots:
 
 signals:
     void intervalResult(double seconds, double mbps, double bytes);
+    // Once after the intervals: one point (end in seconds, Mbit/s) per interval of the test,
+    // the streams summed, in time order.
+    void intervalTotals(const QList<QPointF> &points);
     void testFinished(double mbps, double totalBytes, double seconds, const QString &summary);
     void testError(const QString &message);
     void logMessage(const QString &line);

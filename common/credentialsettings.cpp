@@ -105,6 +105,8 @@ CredentialSettings::Loaded CredentialSettings::load()
             SecretStore::instance().read(secretName(secret), this,
                                          [this, i](const SecretStore::Result &result) {
                                              m_loading[i] = false;
+                                             m_unread[i] = !result.succeeded()
+                                                 && result.outcome != SecretStore::Outcome::NotFound;
                                              if (result.succeeded())
                                                  emit secretLoaded(i, result.secret);
                                          });
@@ -136,10 +138,13 @@ int CredentialSettings::save(bool remember, const QString &username,
             storeSecret(Password, *password, id);
         if (enablePassword)
             storeSecret(EnablePassword, *enablePassword, id);
+        m_unread[Password] = m_unread[Password] && !password;
+        m_unread[EnablePassword] = m_unread[EnablePassword] && !enablePassword;
     } else {
         settings.remove(QLatin1String(kUsernameKey));
         removeSecret(Password, id);
         removeSecret(EnablePassword, id);
+        m_unread[Password] = m_unread[EnablePassword] = false;
     }
     settings.endGroup();
     settings.sync();
@@ -166,6 +171,7 @@ void CredentialSettings::forget()
     settings.sync();
     removeSecret(Password, 0);
     removeSecret(EnablePassword, 0);
+    m_unread[Password] = m_unread[EnablePassword] = false;
 }
 
 bool CredentialSettings::waitUntilIdle(int msecs)

@@ -36,9 +36,13 @@ public:
     Loaded load();
     // A read started by load() has not answered yet.
     bool isLoading(Secret secret) const { return m_loading[secret]; }
+    // The store holds the secret, maybe, but did not give it: its read failed or went
+    // unanswered, and no value has been stored or forgotten since.
+    bool isUnread(Secret secret) const { return m_unread[secret]; }
 
     // Stores (remember) or forgets the login. A secret given as nullopt keeps its entry as it
-    // is. Returns an id that saveFinished() carries when the store has answered.
+    // is; an empty one removes it. Returns an id that saveFinished() carries when the store
+    // has answered.
     int save(bool remember, const QString &username, const std::optional<QString> &password,
              const std::optional<QString> &enablePassword);
     // Forgets the user name and both secrets; the flag stays.
@@ -81,6 +85,7 @@ private:
     };
     QList<SaveState> m_saves;
     bool m_loading[kSecretCount] = { false, false };
+    bool m_unread[kSecretCount] = { false, false };
     int m_outstanding = 0;
     int m_lastSaveId = 0;
 };

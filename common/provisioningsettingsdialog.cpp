@@ -50,7 +50,6 @@ ProvisioningSettingsDialog::ProvisioningSettingsDialog(const ProvisioningSetting
             edit->setPlaceholderText(unreadPlaceholder());
         else
             edit->setText(secret->value());
-        connect(edit, &QLineEdit::textEdited, this, [this, i] { m_touched[i] = true; });
         secretEdits[i] = edit;
         form->addRow(QLatin1String(kSecretLabels[i]), edit);
     }
@@ -96,10 +95,8 @@ void ProvisioningSettingsDialog::onShowSecretsToggled(bool checked)
 void ProvisioningSettingsDialog::onRestoreDefaults()
 {
     accountNameEdit->setText(PS::kDefaultAccountName);
-    for (int i = 0; i < PS::kSecretCount; ++i) {
+    for (int i = 0; i < PS::kSecretCount; ++i)
         secretEdits[i]->setText(PS::defaultValue(PS::Secret(i)));
-        m_touched[i] = true;
-    }
 }
 
 // Field 0 is the account name, 1 + i the secret i; empty stands for the default.
@@ -118,8 +115,10 @@ ProvisioningSettings::Edit ProvisioningSettingsDialog::edit() const
     PS::Edit edit;
     edit.accountName = valueOf(0);
     for (int i = 0; i < PS::kSecretCount; ++i) {
-        if (m_unread[i] && !m_touched[i])
-            continue;   // not read, not typed: the stored secret stays
+        // Not read: only a value in the field replaces the stored secret. Empty, it would
+        // stand for the default, whatever was typed and erased meanwhile.
+        if (m_unread[i] && secretEdits[i]->text().isEmpty())
+            continue;
         edit.secrets[i] = valueOf(1 + i);
     }
     return edit;

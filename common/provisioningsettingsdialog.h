@@ -22,7 +22,7 @@ public:
     explicit ProvisioningSettingsDialog(const ProvisioningSettings &settings,
                                         QWidget *parent = nullptr);
 
-    // What OK saves. An empty field stands for its default; an unread secret left untouched
+    // What OK saves. An empty field stands for its default; an unread secret left empty
     // stays as it is in the store.
     ProvisioningSettings::Edit edit() const;
 
@@ -43,5 +43,4 @@ private:
     QCheckBox *showSecretsCheck = nullptr;
     QPushButton *restoreDefaultsButton = nullptr;
     bool m_unread[ProvisioningSettings::kSecretCount] = {};
-    bool m_touched[ProvisioningSettings::kSecretCount] = {};
 };

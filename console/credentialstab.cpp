@@ -43,7 +43,10 @@ CredentialsTab::CredentialsTab(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("credentialsTab"));
     m_settings = new CredentialSettings(this);
     connect(m_settings, &CredentialSettings::secretLoaded, this, &CredentialsTab::onSecretLoaded);
-    connect(m_settings, &CredentialSettings::saveFinished, this, &CredentialsTab::onSaveFinished);
+    // Queued: the store answers from inside its own handlers (a time-out is a timer's), and
+    // the answer opens a box.
+    connect(m_settings, &CredentialSettings::saveFinished, this, &CredentialsTab::onSaveFinished,
+            Qt::QueuedConnection);
     setupUi();
     loadSettings();
 }
@@ -169,11 +172,15 @@ void CredentialsTab::saveSettings()
 
 int CredentialsTab::startSave()
 {
-    // A password still on its way from the store is not overwritten with the empty field.
+    // A password still on its way from the store is not overwritten with the field, nor one
+    // the store did not give with an empty field: only a password typed in replaces it.
     auto current = [this](CredentialSettings::Secret secret) -> std::optional<QString> {
-        if (m_settings->isLoading(secret) && !m_edited[secret])
+        const QString text = secretEdit(secret)->text();
+        const bool loading = m_settings->isLoading(secret);
+        if ((loading && !m_edited[secret])
+            || ((loading || m_settings->isUnread(secret)) && text.isEmpty()))
             return std::nullopt;
-        return secretEdit(secret)->text();
+        return text;
     };
     return m_settings->save(rememberCheck->isChecked(), usernameEdit->text(),
                             current(CredentialSettings::Password),

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <unistd.h>
+
 namespace PortAccess {
 
 QString noPortsText()
@@ -56,10 +58,15 @@ QByteArray userGroupsOutput(int timeoutMs)
     return id.readAllStandardOutput();
 }
 
-QString failedOpenText(const QString &portError, bool inDialout)
+bool runsAsRoot()
+{
+    return geteuid() == 0;
+}
+
+QString failedOpenText(const QString &portError, bool inDialout, bool asRoot)
 {
     QString text = QStringLiteral("Failed to open serial port: ") + portError;
-    if (!inDialout)
+    if (!inDialout && !asRoot)
         text += QStringLiteral("\n\nYour user is NOT in the 'dialout' group.\n"
                                "Run the following command, then log out and back in:\n\n"
                                "  sudo usermod -aG dialout $USER");

@@ -36,8 +36,11 @@ bool listsDialout(const QByteArray &idOutput);
 // empty array when it did not start, did not finish in time or printed nothing.
 QByteArray userGroupsOutput(int timeoutMs = 1000);
 
+// The program runs as root, who may open any device whatever the groups.
+bool runsAsRoot();
+
 // "Failed to open serial port: <error>", with the hint to join the "dialout" group when
-// the user is not in it.
-QString failedOpenText(const QString &portError, bool inDialout);
+// the user is not in it and is not root (the hint cannot help root).
+QString failedOpenText(const QString &portError, bool inDialout, bool asRoot);
 
 } // namespace PortAccess

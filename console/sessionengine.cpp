@@ -207,6 +207,12 @@ void SessionEngine::sendCommand(const QString &line)
         return;
     }
     const QString trimmed = line.trimmed();
+    // Whoever types it, the "Password:" that follows wants the enable password.
+    if (isEnableLine(trimmed)) {
+        enablePasswordPending = true;
+        enableLine = trimmed;
+        enableEchoSeen = false;
+    }
     writeLine(wireForm(trimmed));
     emit echoed(maskSecrets(trimmed) + QLatin1Char('\n'));
 }
@@ -224,16 +230,6 @@ void SessionEngine::sendSecretLine(const QString &line, const QString &shown)
         return;
     writeLine(wireForm(line));
     emit echoed(shown + QLatin1Char('\n'));
-}
-
-void SessionEngine::sendUserLine(const QString &line)
-{
-    if (isOpen() && isEnableLine(line)) {
-        enablePasswordPending = true;
-        enableLine = line.trimmed();
-        enableEchoSeen = false;
-    }
-    sendCommand(line);
 }
 
 void SessionEngine::noteEnableEcho()
@@ -260,6 +256,27 @@ void SessionEngine::sendEmptyLine()
 bool SessionEngine::lastLineEndsWith(const QString &prompt) const
 {
     return settledLine(currentLine).endsWith(prompt, Qt::CaseInsensitive);
+}
+
+QString SessionEngine::lastShownLine() const
+{
+    const QString current = settledLine(currentLine).trimmed();
+    return maskSecrets(current.isEmpty() ? lastCompleteLine : current);
+}
+
+void SessionEngine::noteLastCompleteLine(QStringView completed)
+{
+    // From the end: only the last line that is not blank is kept.
+    qsizetype end = completed.size();
+    while (end >= 0) {
+        const qsizetype start = end > 0 ? completed.lastIndexOf(QLatin1Char('\n'), end - 1) + 1 : 0;
+        const QString shown = settledLine(completed.mid(start, end - start).toString()).trimmed();
+        if (!shown.isEmpty()) {
+            lastCompleteLine = shown.left(MaxLineKept);
+            return;
+        }
+        end = start - 1;
+    }
 }
 
 void SessionEngine::suspendLoginAnswers()
@@ -350,10 +367,12 @@ void SessionEngine::receive(const QString &text)
     tail += text;
     keepRight(tail, TailLimit);
     const qsizetype nl = text.lastIndexOf(QLatin1Char('\n'));
-    if (nl >= 0)
+    if (nl >= 0) {
+        noteLastCompleteLine(currentLine + text.left(nl));
         currentLine = text.mid(nl + 1);
-    else
+    } else {
         currentLine += text;
+    }
     keepRight(currentLine, MaxLineKept);
 
     if (enablePasswordPending && !enableEchoSeen)
@@ -711,6 +730,7 @@ void SessionEngine::reset()
     ++connectionId;
     tail.clear();
     currentLine.clear();
+    lastCompleteLine.clear();
     buffer.clear();
     usernameSendPending = false;
     passwordSendPending = false;

@@ -91,16 +91,14 @@ public:
     static QString loginStoppedNotice();
     static QString maskText();
 
-    // Outgoing lines. sendCommand trims, echoes and warns when the port is closed;
-    // sendRawLine sends the line as given, silently. Both keep the code units 32 to 126.
+    // Outgoing lines. sendCommand trims, echoes and warns when the port is closed, and an
+    // "enable" line makes the next "Password:" prompt get the enable password; sendRawLine
+    // sends the line as given, silently. Both keep the code units 32 to 126.
     void sendCommand(const QString &line);
     void sendRawLine(const QString &line);
     // A line that carries a secret: sent as sendRawLine does, and echoed as `shown` (the line
     // with its secret as maskText()), so the program's own echo never holds it.
     void sendSecretLine(const QString &line, const QString &shown);
-    // A line the user typed or a quick command: as sendCommand, and an "enable" line makes
-    // the next "Password:" prompt get the enable password.
-    void sendUserLine(const QString &line);
     // An empty command line: the switch prints its prompt again.
     void sendEmptyLine();
 
@@ -145,6 +143,9 @@ public:
     // True when the console's last, unterminated line ends with prompt (any letter case,
     // trailing blanks aside): the switch waits for that answer now.
     bool lastLineEndsWith(const QString &prompt) const;
+    // The console's last line that is not blank, as the terminal shows it, trimmed and
+    // masked: the unterminated one when it holds anything.
+    QString lastShownLine() const;
 
     // While suspended (calls nest), the automatic login answers no prompt: a sequence that
     // answers a prompt itself must not have a second answer typed after it.
@@ -203,6 +204,7 @@ private:
     bool handleSequencePrompts();
     void notePrompt();
     void noteEnableEcho();
+    void noteLastCompleteLine(QStringView completed);
     void cancelAutoAnswers();
     void scheduleSequenceAnswer(const QString &answer, int waitMs);
     void armStep();
@@ -225,6 +227,7 @@ private:
     quint64 answerEpoch = 0;    // bumped when scheduled login answers must not be typed
     QString tail;               // recent text the prompt rules read; cleared once acted on
     QString currentLine;        // the console's unterminated line, never cleared by a rule
+    QString lastCompleteLine;   // the last ended line that was not blank, as shown
     QString buffer;             // response buffer
     // One masker per stream, each on the text as its readers see it: escape sequences or
     // control characters inside a secret must not hide it from the mask.

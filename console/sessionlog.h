@@ -1,7 +1,8 @@
 #pragma once
 // SessionLog: the file rules of session recordings and saved session text: names, the
-// start and end markers, one time-stamped line per received line, and folders and files
-// that only their owner can read (recordings can hold running configurations).
+// start and end markers, each read's text with a time stamp before every line of it, and
+// folders and files that only their owner can read (recordings can hold running
+// configurations).
 
 #include <QDateTime>
 #include <QFile>

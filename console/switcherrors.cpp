@@ -15,7 +15,8 @@ const QList<QLatin1String> &all()
     static const QList<QLatin1String> list = [] {
         QList<QLatin1String> l = authenticationFailures();
         l << QLatin1String("% Invalid input") << QLatin1String("% Incomplete command")
-          << QLatin1String("% Ambiguous command") << QLatin1String("% Unknown command");
+          << QLatin1String("% Ambiguous command") << QLatin1String("% Unknown command")
+          << QLatin1String("% Please answer");
         return l;
     }();
     return list;

@@ -12,7 +12,7 @@ namespace SwitchErrors {
 const QList<QLatin1String> &authenticationFailures();
 
 // The authentication failures and "% Invalid input", "% Incomplete command",
-// "% Ambiguous command", "% Unknown command".
+// "% Ambiguous command", "% Unknown command", "% Please answer" (a question answered wrong).
 const QList<QLatin1String> &all();
 
 // True when text holds one of the authentication failures (any letter case).

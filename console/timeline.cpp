@@ -14,6 +14,7 @@ QString TimelineStep::echoText() const
         return SessionEngine::maskText();
     case Kind::RawBytes:
         return QString::fromLatin1(bytes);
+    case Kind::Questions:
     case Kind::Status:
     case Kind::Closing:
         break;
@@ -71,6 +72,15 @@ Timeline &Timeline::promptAnswer(int atMs, const QString &prompt, const QString 
     TimelineStep s = step(atMs, TimelineStep::Kind::PromptAnswer);
     s.prompt = prompt;
     s.line = answer;
+    steps.append(s);
+    return *this;
+}
+
+Timeline &Timeline::questions(int atMs, const QList<TimelineStep::Reply> &replies, int waitMs)
+{
+    TimelineStep s = step(atMs, TimelineStep::Kind::Questions);
+    s.replies = replies;
+    s.waitMs = waitMs;
     steps.append(s);
     return *this;
 }

@@ -5,6 +5,7 @@
 #include "switcherrors.h"
 #include "timedsteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,9 @@ struct TimelineRunner::Run
     int waitingPrompt = -1;       // a prompt answer that waits for its prompt
     int unresolvedPrompts = 0;    // prompt answers neither typed nor dropped yet
     bool tracksErrors = false;
+    int questionStep = -1;        // a Questions step that waits for its questions
+    QList<bool> answered;         // its replies typed so far
+    quint64 questionToken = 0;    // the current wait; an older wait's timer finds it changed
 
     bool ownLineValid = false;
     quint64 ownLineMark = 0;      // the engine's line mark right after the timeline's last line
@@ -33,7 +37,7 @@ struct TimelineRunner::Run
     QString failedLine;
     QString failedReply;
 
-    bool busy() const { return done <= lastWrite || waitingPrompt >= 0; }
+    bool busy() const { return done <= lastWrite || waitingPrompt >= 0 || questionStep >= 0; }
 };
 
 TimelineRunner::TimelineRunner(SessionEngine *engine, SerialManager *link, QObject *parent)
@@ -122,21 +126,31 @@ TimelineRunner::StartResult TimelineRunner::start(const Timeline &timeline)
         engine->suspendLoginAnswers();
     runs.append(run);
 
-    int dueNow = -1;
-    const quint64 id = run->id;
-    for (int i = 0; i < timeline.steps.size(); ++i) {
-        const int ms = int(std::lround(timeline.steps.at(i).atMs * scale));
-        if (ms <= 0) {
-            dueNow = i;
-            continue;
-        }
-        timers->schedule(ms, [this, id, i] { advance(id, i); });
-    }
     if (timeline.steps.isEmpty())
         removeRun(run);
-    else if (dueNow >= 0)
-        advance(id, dueNow);
+    else
+        scheduleFrom(run, 0, 0);
     return StartResult::Started;
+}
+
+void TimelineRunner::scheduleFrom(Run *run, int first, int baseMs)
+{
+    // From `first` on, each at its offset less baseMs, up to the next Questions step: what
+    // follows that one is timed from its last answer.
+    int dueNow = -1;
+    const quint64 id = run->id;
+    for (int i = first; i < run->timeline.steps.size(); ++i) {
+        const TimelineStep &step = run->timeline.steps.at(i);
+        const int ms = int(std::lround((step.atMs - baseMs) * scale));
+        if (ms <= 0)
+            dueNow = i;
+        else
+            timers->schedule(ms, [this, id, i] { advance(id, i); });
+        if (step.kind == TimelineStep::Kind::Questions)
+            break;
+    }
+    if (dueNow >= 0)
+        advance(id, dueNow);
 }
 
 TimelineRunner::Run *TimelineRunner::find(quint64 id) const
@@ -164,7 +178,8 @@ void TimelineRunner::advance(quint64 id, int index)
         if (!find(id))
             return;
     }
-    if (run->done >= run->timeline.steps.size() && run->waitingPrompt < 0)
+    if (run->done >= run->timeline.steps.size() && run->waitingPrompt < 0
+        && run->questionStep < 0)
         finish(run, nullptr);
 }
 
@@ -199,6 +214,18 @@ void TimelineRunner::runStep(Run *run, int index)
         else
             resolvePrompt(run);
         break;
+    case TimelineStep::Kind::Questions:
+        run->questionStep = index;
+        run->answered = QList<bool>(step.replies.size(), false);
+        // A sequence that went wrong already must not confirm what comes next (a reload
+        // after a refused erase, say).
+        if (run->failed) {
+            endWithError(run);
+            break;
+        }
+        waitForQuestion(run);
+        answerQuestions(run);
+        break;
     case TimelineStep::Kind::Status:
         emit statusMessage(run->failed ? errorStatus() : step.status, step.statusMs);
         break;
@@ -210,11 +237,79 @@ void TimelineRunner::runStep(Run *run, int index)
 
 void TimelineRunner::noteOwnLine(Run *run, const TimelineStep &step)
 {
+    noteOwnLine(run, step.kind == TimelineStep::Kind::EchoedLine
+                         ? engine->maskSecrets(step.echoText())
+                         : step.echoText());
+}
+
+void TimelineRunner::noteOwnLine(Run *run, const QString &shown)
+{
     run->ownLineValid = true;
     run->ownLineMark = engine->lineMark();
-    run->ownLineShown = step.kind == TimelineStep::Kind::EchoedLine
-        ? engine->maskSecrets(step.echoText())
-        : step.echoText();
+    run->ownLineShown = shown;
+}
+
+void TimelineRunner::waitForQuestion(Run *run)
+{
+    const TimelineStep &step = run->timeline.steps.at(run->questionStep);
+    const quint64 id = run->id;
+    const quint64 token = ++run->questionToken;
+    timers->schedule(std::max(1, int(std::lround(step.waitMs * scale))),
+                     [this, id, token] { questionTimedOut(id, token); });
+}
+
+void TimelineRunner::answerQuestions(Run *run)
+{
+    const int index = run->questionStep;
+    const TimelineStep &step = run->timeline.steps.at(index);
+    for (int i = 0; i < step.replies.size(); ++i) {
+        const TimelineStep::Reply &reply = step.replies.at(i);
+        if (run->answered.at(i) || !engine->lastLineEndsWith(reply.prompt))
+            continue;
+        run->answered[i] = true;
+        if (reply.line.isEmpty())
+            link->write(reply.bytes);
+        else
+            engine->sendCommand(reply.line);
+        noteOwnLine(run, reply.shown);
+        if (!reply.last) {
+            // The next question shows only once the console has taken this answer.
+            waitForQuestion(run);
+            return;
+        }
+        run->questionStep = -1;
+        ++run->questionToken;
+        if (run->done >= run->timeline.steps.size())
+            finish(run, nullptr);
+        else
+            scheduleFrom(run, index + 1, step.atMs);
+        return;
+    }
+}
+
+void TimelineRunner::questionTimedOut(quint64 id, quint64 token)
+{
+    Run *run = find(id);
+    if (!run || run->questionStep < 0 || run->questionToken != token)
+        return;
+    if (!link->isConnected() || link->generation() != run->generation) {
+        connectionLost();
+        return;
+    }
+    run->failed = true;
+    run->failedLine = run->ownLineShown;
+    run->failedReply = engine->lastShownLine();
+    endWithError(run);
+}
+
+void TimelineRunner::endWithError(Run *run)
+{
+    // The rest is not typed; the closing step reports the error in place of its box.
+    const TimelineStep *closing = nullptr;
+    for (const TimelineStep &step : run->timeline.steps)
+        if (step.kind == TimelineStep::Kind::Closing)
+            closing = &step;
+    finish(run, closing);
 }
 
 void TimelineRunner::typeAnswer(Run *run, int index)
@@ -317,7 +412,16 @@ void TimelineRunner::onTextHandled()
     // Copied: typing an answer may end a run.
     const QList<Run *> current = runs;
     for (Run *run : current) {
-        if (!runs.contains(run) || run->waitingPrompt < 0)
+        if (!runs.contains(run))
+            continue;
+        if (run->questionStep >= 0) {
+            if (run->failed)
+                endWithError(run);
+            else
+                answerQuestions(run);
+            continue;
+        }
+        if (run->waitingPrompt < 0)
             continue;
         const int index = run->waitingPrompt;
         if (engine->lastLineEndsWith(run->timeline.steps.at(index).prompt)) {

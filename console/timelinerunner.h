@@ -78,8 +78,14 @@ private:
     void advance(quint64 id, int index);
     void runStep(Run *run, int index);
     void noteOwnLine(Run *run, const TimelineStep &step);
+    void noteOwnLine(Run *run, const QString &shown);
     void typeAnswer(Run *run, int index);
     void resolvePrompt(Run *run);
+    void scheduleFrom(Run *run, int first, int baseMs);
+    void waitForQuestion(Run *run);
+    void answerQuestions(Run *run);
+    void questionTimedOut(quint64 id, quint64 token);
+    void endWithError(Run *run);
     void finish(Run *run, const TimelineStep *closing);
     void removeRun(Run *run);
     void onReceived(const QString &text);

@@ -262,6 +262,45 @@ PanelDrive panelDrive(const QList<NetconfInterfaceConfig> &records)
     return drive;
 }
 
+void applyCommittedEdit(QList<NetconfInterfaceConfig> &records, const InterfaceEdit &edit)
+{
+    const NetconfInterfaceConfig &sent = edit.sent;
+    for (NetconfInterfaceConfig &r : records) {
+        if (r.name != sent.name)
+            continue;
+        const auto setShutdown = [&r](bool shutdown) {
+            if (r.shutdown != shutdown)
+                r.operStatus.clear();
+            r.shutdown = shutdown;
+        };
+        switch (edit.kind) {
+        case InterfaceEdit::Kind::Shutdown:
+            setShutdown(sent.shutdown);
+            break;
+        case InterfaceEdit::Kind::AccessVlan:
+            r.mode = QStringLiteral("access");
+            r.accessVlan = sent.accessVlan;
+            break;
+        case InterfaceEdit::Kind::WholeForm:
+            // What interfaceEditXml sends of the form, and nothing else.
+            if (!sent.description.isEmpty())
+                r.description = sent.description;
+            setShutdown(sent.shutdown);
+            if (sent.mode == QLatin1String("access") || sent.mode == QLatin1String("trunk"))
+                r.mode = sent.mode;
+            if (sent.mode == QLatin1String("access"))
+                r.accessVlan = sent.accessVlan;
+            if (sent.stpPortMode == QLatin1String("portfast")) {
+                r.stpPortMode = sent.stpPortMode;
+                r.bpduGuard = sent.bpduGuard;
+            } else if (sent.stpPortMode == QLatin1String("normal")) {
+                r.stpPortMode.clear();
+            }
+            break;
+        }
+    }
+}
+
 QString interfacesLoadedText(int count)
 {
     return QStringLiteral("%1 interfaces loaded").arg(count);

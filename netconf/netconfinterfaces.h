@@ -57,6 +57,17 @@ OperStatusMerge mergeOperStatus(QList<NetconfInterfaceConfig> &records, const QS
 LogLine mergeStartLine(int records);
 LogLine mergeResultLine(const OperStatusMerge &merge);
 
+// An interface edit whose commit returned ok, with what it sent.
+struct InterfaceEdit
+{
+    enum class Kind { Shutdown, AccessVlan, WholeForm };
+    Kind kind = Kind::WholeForm;
+    NetconfInterfaceConfig sent; // the name and the fields the edit carried
+};
+// Folds a committed edit into every record of its name: only the leaves it sent change. A
+// changed shutdown forgets the link state, which the switch has not reported since.
+void applyCommittedEdit(QList<NetconfInterfaceConfig> &records, const InterfaceEdit &edit);
+
 // The nine cells of a table row and its background.
 struct InterfaceRow
 {

@@ -55,7 +55,14 @@ void NetconfOperations::commit()
 {
     emit pageStatus(NetconfPage::Configuration,
                     QStringLiteral("Committing candidate configuration..."));
-    m_session->send(commitBody());
+    sendChangingRunning(NetconfPage::Configuration, commitBody());
+}
+
+void NetconfOperations::sendChangingRunning(NetconfPage page, const QString &body)
+{
+    const QString id = m_session->takeMessageId();
+    if (m_session->sendRpc(id, body))
+        m_commits << CommitWait{ id, page, QString(), {} };
 }
 
 void NetconfOperations::discard()
@@ -102,11 +109,8 @@ QString NetconfOperations::sendEdit(const QString &target, const QString &config
 
 void NetconfOperations::applyInterface(const NetconfInterfaceConfig &edited)
 {
-    const QString fragment = interfaceEditXml(edited);
     emit pageStatus(NetconfPage::Interfaces, QStringLiteral("Applying config to %1...").arg(edited.name));
-    bool sent = false;
-    const QString id = sendEdit(QStringLiteral("candidate"), fragment, &sent);
-    startBatch(NetconfPage::Interfaces, { id }, !sent, kCommitDelayMs, QString());
+    sendInterfaceEdits({ { InterfaceEdit::Kind::WholeForm, edited } }, 0, QString());
 }
 
 void NetconfOperations::setShutdown(const QList<NetconfInterfaceConfig> &rows, int rowCount,
@@ -114,15 +118,12 @@ void NetconfOperations::setShutdown(const QList<NetconfInterfaceConfig> &rows, i
 {
     if (rowCount <= 0)
         return;
-    QStringList ids;
-    bool refused = false;
+    QList<InterfaceEdit> edits;
     for (NetconfInterfaceConfig iface : rows) {
         iface.shutdown = shutdown;
-        bool sent = false;
-        ids << sendEdit(QStringLiteral("candidate"), interfaceEditXml(iface), &sent);
-        refused = refused || !sent;
+        edits << InterfaceEdit{ InterfaceEdit::Kind::Shutdown, iface };
     }
-    startBatch(NetconfPage::Interfaces, ids, refused, rowCount * kPerRowCommitDelayMs, QString());
+    sendInterfaceEdits(edits, rowCount, QString());
 }
 
 void NetconfOperations::bulkVlanAssign(const QList<NetconfInterfaceConfig> &rows, int rowCount,
@@ -130,17 +131,41 @@ void NetconfOperations::bulkVlanAssign(const QList<NetconfInterfaceConfig> &rows
 {
     if (rowCount <= 0)
         return;
-    QStringList ids;
-    bool refused = false;
+    QList<InterfaceEdit> edits;
     for (NetconfInterfaceConfig iface : rows) {
         iface.mode = QStringLiteral("access");
         iface.accessVlan = vlan;
+        edits << InterfaceEdit{ InterfaceEdit::Kind::AccessVlan, iface };
+    }
+    sendInterfaceEdits(edits, rowCount, QStringLiteral("Bulk VLAN assignment committed."));
+}
+
+// rowCount 0: one edit of the form, committed kCommitDelayMs later; otherwise the edits of
+// the selected rows, committed 500 ms per selected row later.
+void NetconfOperations::sendInterfaceEdits(const QList<InterfaceEdit> &edits, int rowCount,
+                                           const QString &doneText)
+{
+    QStringList ids;
+    bool refused = false;
+    for (const InterfaceEdit &e : edits) {
+        QString fragment;
+        switch (e.kind) {
+        case InterfaceEdit::Kind::Shutdown:
+            fragment = interfaceShutdownXml(e.sent.name, e.sent.shutdown);
+            break;
+        case InterfaceEdit::Kind::AccessVlan:
+            fragment = interfaceAccessVlanXml(e.sent.name, e.sent.accessVlan);
+            break;
+        case InterfaceEdit::Kind::WholeForm:
+            fragment = interfaceEditXml(e.sent);
+            break;
+        }
         bool sent = false;
-        ids << sendEdit(QStringLiteral("candidate"), interfaceEditXml(iface), &sent);
+        ids << sendEdit(QStringLiteral("candidate"), fragment, &sent);
         refused = refused || !sent;
     }
-    startBatch(NetconfPage::Interfaces, ids, refused, rowCount * kPerRowCommitDelayMs,
-               QStringLiteral("Bulk VLAN assignment committed."));
+    const int delay = rowCount > 0 ? rowCount * kPerRowCommitDelayMs : kCommitDelayMs;
+    startBatch(NetconfPage::Interfaces, ids, refused, delay, doneText, edits);
 }
 
 void NetconfOperations::refreshVlans()
@@ -191,7 +216,8 @@ void NetconfOperations::applyIgmpGlobal(bool enable)
         return;
     const QString word = enable ? QStringLiteral("enabled") : QStringLiteral("disabled");
     m_session->log(QStringLiteral("INFO"), QStringLiteral("Setting IGMP snooping globally: ") + word);
-    m_session->send(editConfigBody(QStringLiteral("running"), igmpGlobalXml(enable)));
+    sendChangingRunning(NetconfPage::Multicast,
+                        editConfigBody(QStringLiteral("running"), igmpGlobalXml(enable)));
     emit pageStatus(NetconfPage::Multicast,
                     QStringLiteral("IGMP snooping %1 — applying...").arg(word));
     QTimer::singleShot(kIgmpRefreshDelayMs, this, [this] { refreshMulticast(); });
@@ -204,8 +230,9 @@ void NetconfOperations::applyIgmpVlan(int vlan, bool enable, bool immediateLeave
         return;
     m_session->log(QStringLiteral("INFO"),
                    QStringLiteral("Applying IGMP snooping config for VLAN %1").arg(vlan));
-    m_session->send(editConfigBody(QStringLiteral("running"),
-                                   igmpVlanXml(vlan, enable, immediateLeave, querierInterval)));
+    sendChangingRunning(NetconfPage::Multicast,
+                        editConfigBody(QStringLiteral("running"),
+                                       igmpVlanXml(vlan, enable, immediateLeave, querierInterval)));
     emit pageStatus(NetconfPage::Multicast,
                     QStringLiteral("Applying IGMP config for VLAN %1...").arg(vlan));
     QTimer::singleShot(kIgmpRefreshDelayMs, this, [this] { refreshMulticast(); });
@@ -233,13 +260,15 @@ void NetconfOperations::startAfterHello()
 }
 
 void NetconfOperations::startBatch(NetconfPage page, const QStringList &editIds, bool anyRefused,
-                                   int delayMs, const QString &doneText)
+                                   int delayMs, const QString &doneText,
+                                   const QList<InterfaceEdit> &edits)
 {
     CommitBatch batch;
     batch.serial = m_nextBatch++;
     batch.page = page;
     batch.outstanding = editIds;
     batch.doneText = doneText;
+    batch.edits = edits;
     m_batches << batch;
     if (anyRefused) {
         // An edit that never reached the switch cannot return ok.
@@ -266,9 +295,9 @@ void NetconfOperations::tryCommit(int serial)
             continue;
         if (!b.delayDone || !b.outstanding.isEmpty())
             return;
-        const CommitWait wait{ m_session->takeMessageId(), b.page, b.doneText };
+        const CommitWait wait{ m_session->takeMessageId(), b.page, b.doneText, b.edits };
         m_batches.removeAt(i);
-        if (m_session->sendRpc(wait.id, commitBody()) && !wait.doneText.isEmpty())
+        if (m_session->sendRpc(wait.id, commitBody()))
             m_commits << wait;
         return;
     }
@@ -292,8 +321,13 @@ void NetconfOperations::noteReply(const ReplyEnvelope &env)
     for (int i = 0; i < m_commits.size(); ++i) {
         if (m_commits.at(i).id == env.messageId) {
             const CommitWait wait = m_commits.takeAt(i);
-            if (env.ok && !env.error)
+            if (!env.ok || env.error)
+                return;
+            if (!wait.edits.isEmpty())
+                emit interfaceEditsCommitted(wait.edits);
+            if (!wait.doneText.isEmpty())
                 emit pageStatus(wait.page, wait.doneText);
+            emit runningConfigChanged();
             return;
         }
     }

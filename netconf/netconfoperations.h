@@ -4,9 +4,11 @@
 // whose replies are recognised by id, runs its delayed steps and reports status texts for
 // its page. A delayed commit is gated: it goes at its delay, or when the last edit of its
 // press has returned ok if that is later, and an edit's rpc-error or the session's end
-// cancels it.
+// cancels it. Each interface button sends only the leaves it changes, and what a commit
+// answered with ok is reported back for the tab's records.
 
 #include "netconfdispatch.h"
+#include "netconfinterfaces.h"
 #include "netconftypes.h"
 
 #include <QList>
@@ -70,6 +72,11 @@ public:
 
 signals:
     void pageStatus(NetconfPage page, const QString &text);
+    // The commit of these interface edits returned ok.
+    void interfaceEditsCommitted(const QList<netconf::InterfaceEdit> &edits);
+    // A commit or an edit of the running datastore returned ok: what was read of running
+    // before is stale.
+    void runningConfigChanged();
 
 private:
     struct CommitBatch
@@ -79,19 +86,26 @@ private:
         QStringList outstanding; // edits that have not returned ok yet
         bool delayDone = false;
         QString doneText; // shown on the commit's ok
+        QList<netconf::InterfaceEdit> edits;
     };
+    // A commit, or an edit of running, waiting for its reply.
     struct CommitWait
     {
         QString id;
         NetconfPage page;
         QString doneText;
+        QList<netconf::InterfaceEdit> edits;
     };
 
     QString sendTracked(NetconfRequest request, const QString &body);
     bool connectedOr(NetconfPage page);
     QString sendEdit(const QString &target, const QString &config, bool *sent);
     void startBatch(NetconfPage page, const QStringList &editIds, bool anyRefused, int delayMs,
-                    const QString &doneText);
+                    const QString &doneText, const QList<netconf::InterfaceEdit> &edits = {});
+    // Sends a body whose ok changes running and remembers it for that ok.
+    void sendChangingRunning(NetconfPage page, const QString &body);
+    void sendInterfaceEdits(const QList<netconf::InterfaceEdit> &edits, int rowCount,
+                            const QString &doneText);
     void tryCommit(int serial);
     void cancelBatch(int index, const QString &id);
     void onSessionState(NetconfSessionState state);

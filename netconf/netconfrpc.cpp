@@ -196,24 +196,54 @@ QString removeAttributes()
                           "nc:operation=\"remove\"");
 }
 
-QString interfaceEditXml(const NetconfInterfaceConfig &iface)
+namespace {
+
+// The interface element around the given lines, or empty when the name does not expand.
+QString interfaceFragment(const QString &name, const QString &lines)
 {
     QString type, number;
-    if (!expandInterfaceName(iface.name, type, number))
+    if (!expandInterfaceName(name, type, number))
         return QString();
-    QString x = nativeOpen() + QStringLiteral("\n  <interface>\n    <") + type
-        + QStringLiteral(">\n      <name>") + number + QStringLiteral("</name>\n");
+    return nativeOpen() + QStringLiteral("\n  <interface>\n    <") + type
+        + QStringLiteral(">\n      <name>") + number + QStringLiteral("</name>\n") + lines
+        + QStringLiteral("    </") + type + QStringLiteral(">\n  </interface>\n</native>");
+}
+
+QString shutdownLine(bool shutdown)
+{
+    return shutdown ? QStringLiteral("      <shutdown/>\n")
+                    : QStringLiteral("      <shutdown ") + removeAttributes() + QStringLiteral("/>\n");
+}
+
+QString accessLines(int vlan)
+{
+    return QStringLiteral("        <mode><access/></mode>\n        <access><vlan><vlan>")
+        + QString::number(vlan) + QStringLiteral("</vlan></vlan></access>\n");
+}
+
+} // namespace
+
+QString interfaceShutdownXml(const QString &name, bool shutdown)
+{
+    return interfaceFragment(name, shutdownLine(shutdown));
+}
+
+QString interfaceAccessVlanXml(const QString &name, int vlan)
+{
+    return interfaceFragment(name, QStringLiteral("      <switchport>\n") + accessLines(vlan)
+                                       + QStringLiteral("      </switchport>\n"));
+}
+
+QString interfaceEditXml(const NetconfInterfaceConfig &iface)
+{
+    QString x;
     if (!iface.description.isEmpty())
         x += QStringLiteral("      <description>") + escapeText(iface.description)
             + QStringLiteral("</description>\n");
-    if (iface.shutdown)
-        x += QStringLiteral("      <shutdown/>\n");
-    else
-        x += QStringLiteral("      <shutdown ") + removeAttributes() + QStringLiteral("/>\n");
+    x += shutdownLine(iface.shutdown);
     x += QStringLiteral("      <switchport>\n");
     if (iface.mode == QLatin1String("access")) {
-        x += QStringLiteral("        <mode><access/></mode>\n        <access><vlan><vlan>")
-            + QString::number(iface.accessVlan) + QStringLiteral("</vlan></vlan></access>\n");
+        x += accessLines(iface.accessVlan);
     } else if (iface.mode == QLatin1String("trunk")) {
         x += QStringLiteral("        <mode><trunk/></mode>\n");
         if (iface.nativeVlan > 0)
@@ -235,8 +265,7 @@ QString interfaceEditXml(const NetconfInterfaceConfig &iface)
         x += QStringLiteral("      <spanning-tree><portfast ") + removeAttributes()
             + QStringLiteral("/></spanning-tree>\n");
     }
-    x += QStringLiteral("    </") + type + QStringLiteral(">\n  </interface>\n</native>");
-    return x;
+    return interfaceFragment(iface.name, x);
 }
 
 QString vlanEditXml(const NetconfVlanConfig &vlan)

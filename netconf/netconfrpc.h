@@ -46,6 +46,10 @@ bool expandInterfaceName(const QString &name, QString &type, QString &number);
 // Native configuration fragment for one interface; empty when its name does not expand.
 // A cleared shutdown, portfast ("normal") or BPDU guard goes as a removal of its element.
 QString interfaceEditXml(const NetconfInterfaceConfig &iface);
+// Only the shutdown leaf of one interface: set, or removed. Empty when the name does not expand.
+QString interfaceShutdownXml(const QString &name, bool shutdown);
+// Only the access mode and the access VLAN of one interface. Empty when the name does not expand.
+QString interfaceAccessVlanXml(const QString &name, int vlan);
 QString vlanEditXml(const NetconfVlanConfig &vlan);
 // IGMP snooping on or off (off removes the snooping element).
 QString igmpGlobalXml(bool enable);

@@ -3,10 +3,12 @@
 #include "netconfmessages.h"
 #include "netconfrpc.h"
 
-#include <QProcessEnvironment>
+#include <QDeadlineTimer>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 NetconfSession::NetconfSession(QObject *parent) : QObject(parent)
@@ -79,41 +81,83 @@ bool NetconfSession::sshpassInstalled()
     return which.exitStatus() == QProcess::NormalExit && which.exitCode() == 0;
 }
 
+QString NetconfSession::connectingText(const netconf::SshTarget &target)
+{
+    return QStringLiteral("Connecting to %1:%2 as %3...")
+        .arg(target.host, QString::number(target.port), target.user);
+}
+
 bool NetconfSession::open(const netconf::SshTarget &target)
 {
     if (m_state != NetconfSessionState::Disconnected || m_process
         || !netconf::checkSshTarget(target).isEmpty())
         return false;
+    const bool sshpass = !target.password.isEmpty() && sshpassInstalled();
+    int passwordFd = -1;
+    if (sshpass) {
+        passwordFd = passwordPipe(target.password);
+        if (passwordFd < 0) {
+            log(QStringLiteral("ERROR"), QStringLiteral("Cannot hand the password to sshpass."));
+            return false;
+        }
+    }
     m_target = target;
     m_ending = false;
     setState(NetconfSessionState::Connecting);
 
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    // A session of its own: no terminal for ssh to prompt on, and one group to end.
-    m_process->setChildProcessModifier([] { ::setsid(); });
+    // A session of its own: no terminal for ssh to prompt on, and one group to end. The
+    // password pipe is closed on exec everywhere but in this child.
+    m_process->setChildProcessModifier([passwordFd] {
+        ::setsid();
+        if (passwordFd >= 0)
+            ::fcntl(passwordFd, F_SETFD, 0);
+    });
     connect(m_process, &QProcess::started, this, &NetconfSession::onStarted);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &NetconfSession::onReadyRead);
     connect(m_process, &QProcess::errorOccurred, this, &NetconfSession::onErrorOccurred);
     connect(m_process, &QProcess::finished, this, &NetconfSession::onFinished);
 
-    const bool sshpass = !target.password.isEmpty() && sshpassInstalled();
-    const netconf::SshCommand cmd = netconf::buildSshCommand(target, sshpass);
+    const netconf::SshCommand cmd = netconf::buildSshCommand(target, sshpass, passwordFd);
     if (!cmd.warning.isEmpty())
         log(QStringLiteral("WARN"), cmd.warning);
-    if (cmd.usesSshpass) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SSHPASS"), target.password);
-        m_process->setProcessEnvironment(env);
-    }
-    log(QStringLiteral("INFO"), QStringLiteral("Connecting to %1:%2 as %3...")
-                                    .arg(target.host).arg(target.port).arg(target.user));
+    log(QStringLiteral("INFO"), connectingText(target));
     log(QStringLiteral("INFO"), netconf::commandLogLine(cmd));
 
     m_framer.clear();
     m_helloTimer->start(m_helloTimeoutMs);
     m_process->start(cmd.program, cmd.arguments, QIODevice::ReadWrite);
+    // The child has its copy (or never started): the password leaves this process.
+    if (passwordFd >= 0)
+        ::close(passwordFd);
     return true;
+}
+
+int NetconfSession::passwordPipe(const QString &password)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    // Written whole before the child starts; a password beyond the pipe's room is refused
+    // rather than waited on.
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const QByteArray bytes = password.toUtf8();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fds[1]);
+    if (done != bytes.size()) {
+        ::close(fds[0]);
+        return -1;
+    }
+    return fds[0];
 }
 
 void NetconfSession::onStarted()
@@ -257,25 +301,32 @@ void NetconfSession::onFinished(int exitCode, QProcess::ExitStatus)
 
 void NetconfSession::endChild(bool closeSent)
 {
+    // However the child behaves, it is gone within the budget of the close.
+    const QDeadlineTimer budget(kCloseBudgetMs);
+    const auto waitUntil = [&budget](QProcess *child, int msIntoBudget) {
+        const qint64 left = budget.remainingTime() - (kCloseBudgetMs - msIntoBudget);
+        return child->waitForFinished(int(qMax<qint64>(left, 0)));
+    };
     QProcess *const child = m_process;
     const qint64 pid = child->processId();
     if (closeSent && child->state() == QProcess::Running) {
         // End of input lets ssh deliver the close-session and leave on its own.
-        child->waitForBytesWritten(1000);
+        child->waitForBytesWritten(kCloseWriteMs);
         child->closeWriteChannel();
-        if (child->waitForFinished(2000) || m_process != child)
+        if (waitUntil(child, kCloseGracefulMs) || m_process != child)
             return;
     }
     if (pid > 0) {
         // ssh runs as the leader of its own group; sshpass's ssh is ended by sshpass.
         ::kill(-pid_t(pid), SIGTERM);
-        if (!child->waitForFinished(3000) && m_process == child) {
-            ::kill(-pid_t(pid), SIGKILL);
-            child->waitForFinished(1000);
-        }
+        if (waitUntil(child, kCloseTermMs) || m_process != child)
+            return;
+        ::kill(-pid_t(pid), SIGKILL);
+        waitUntil(child, kCloseBudgetMs);
+        log(QStringLiteral("WARN"), QStringLiteral("SSH process did not exit; killed."));
     } else if (child->state() != QProcess::NotRunning) {
         child->kill();
-        child->waitForFinished(1000);
+        waitUntil(child, kCloseBudgetMs);
     }
 }
 

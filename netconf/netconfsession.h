@@ -22,6 +22,13 @@ public:
     static constexpr int kDefaultHelloTimeoutMs = 30000;
     // SENT and RECV log texts beyond this many bytes are cut.
     static constexpr int kMaxLoggedBytes = 64 * 1024;
+    // A close is over within kCloseBudgetMs of its start: the close-session write, then
+    // waits for the child ending by itself, after SIGTERM and after SIGKILL, each until the
+    // given point of the budget.
+    static constexpr int kCloseBudgetMs = 3000;
+    static constexpr int kCloseWriteMs = 500;
+    static constexpr int kCloseGracefulMs = 1500;
+    static constexpr int kCloseTermMs = 2500;
 
     explicit NetconfSession(QObject *parent = nullptr);
     // Ends a running child without diagnosis or setup offer.
@@ -33,6 +40,8 @@ public:
     // Starts ssh for the target (state Connecting). The caller has checked the state and the
     // target (checkSshTarget); returns false when it refuses anyway.
     bool open(const netconf::SshTarget &target);
+    // "Connecting to %1:%2 as %3..." for the target.
+    static QString connectingText(const netconf::SshTarget &target);
     // Disconnect: close-session when connected, then ends the child's process group.
     void close();
 
@@ -84,6 +93,9 @@ private:
     void writeText(const QString &text);
     void endChild(bool closeSent);
     static bool sshpassInstalled();
+    // A pipe holding the password, its write end closed; the read end (close-on-exec), or
+    // -1 when the password could not be written whole.
+    static int passwordPipe(const QString &password);
 
     QProcess *m_process = nullptr;
     QTimer *m_helloTimer = nullptr;

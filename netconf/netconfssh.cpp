@@ -28,7 +28,7 @@ QString checkSshTarget(const SshTarget &target)
     return QString();
 }
 
-SshCommand buildSshCommand(const SshTarget &target, bool sshpassAvailable)
+SshCommand buildSshCommand(const SshTarget &target, bool sshpassAvailable, int passwordFd)
 {
     QStringList options = {
         QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=accept-new"),
@@ -56,7 +56,9 @@ SshCommand buildSshCommand(const SshTarget &target, bool sshpassAvailable)
                                          "Install with: sudo apt install sshpass");
     } else {
         cmd.program = QStringLiteral("sshpass");
-        cmd.arguments = QStringList{ QStringLiteral("-e"), QStringLiteral("ssh") } + options + tail;
+        cmd.arguments = QStringList{ QStringLiteral("-d"), QString::number(passwordFd),
+                                     QStringLiteral("ssh") }
+            + options + tail;
         cmd.usesSshpass = true;
     }
     return cmd;

@@ -1,6 +1,7 @@
 #pragma once
 // The ssh command line of a NETCONF session and the diagnosis of an ssh that ended during
-// the connect. The password never appears on a command line: sshpass reads it from SSHPASS.
+// the connect. The password is in no command line and no environment: sshpass reads it
+// from a pipe whose read end the child inherits.
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,8 @@ struct SshCommand
     // WARN line to log before starting, empty for none.
     QString warning;
 };
-SshCommand buildSshCommand(const SshTarget &target, bool sshpassAvailable);
+// passwordFd: the descriptor sshpass reads the password from (used only with sshpass).
+SshCommand buildSshCommand(const SshTarget &target, bool sshpassAvailable, int passwordFd = -1);
 // "Command: %1 %2" as the log shows it.
 QString commandLogLine(const SshCommand &command);
 

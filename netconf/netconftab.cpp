@@ -56,17 +56,28 @@ NetconfTab::NetconfTab(QWidget *parent) : QWidget(parent)
     connect(session, &NetconfSession::logEntry, this, &NetconfTab::appendRpcLog);
     connect(session, &NetconfSession::stateChanged, this, &NetconfTab::updateConnectionState);
     connect(session, &NetconfSession::statusMessage, this, &NetconfTab::statusMessage);
-    connect(session, &NetconfSession::setupRequested, this, &NetconfTab::netconfSetupRequested);
+    // The offer opens a box in the window, which must not run inside the child's or the
+    // hello timer's handler: it follows from the event loop (and not after this tab is gone).
+    connect(session, &NetconfSession::setupRequested, this, &NetconfTab::netconfSetupRequested,
+            Qt::QueuedConnection);
     connect(session, &NetconfSession::helloCompleted, this, &NetconfTab::onHelloCompleted);
     connect(session, &NetconfSession::messageReceived, this, &NetconfTab::parseRpcReply);
     connect(operations, &NetconfOperations::pageStatus, this, &NetconfTab::onPageStatus);
+    connect(operations, &NetconfOperations::interfaceEditsCommitted, this,
+            &NetconfTab::onInterfaceEditsCommitted);
+    connect(operations, &NetconfOperations::runningConfigChanged, this, &NetconfTab::forgetRunningConfig);
 }
 
 NetconfTab::~NetconfTab()
 {
     saveSettings();
+    // The close below waits for ssh, and replies read during that wait must find nobody:
+    // the owner of this tab may already be half destroyed.
+    blockSignals(true);
+    session->disconnect(this);
+    operations->disconnect(this);
     if (sessionState != NetconfSessionState::Disconnected)
-        onDisconnectClicked();
+        session->close();
 }
 
 QString NetconfTab::getHost() const

@@ -4,6 +4,7 @@
 // reads its widgets, hands the values to the core and shows what comes back.
 
 #include "netconf/netconfdispatch.h"
+#include "netconf/netconfinterfaces.h"
 #include "netconf/netconfoperations.h"
 #include "netconf/netconftypes.h"
 
@@ -114,6 +115,8 @@ private:
                          bool vlansParsed);
     void requestOperStatusFallback();
     void parseRunningConfig(const QString &xml);
+    void forgetRunningConfig();
+    void requestCompareCandidate();
     void showComparison(const QString &candidateReply);
     void setupInterfaceViews(QSplitter *splitter);
     QList<int> selectedInterfaceRows() const;
@@ -122,6 +125,8 @@ private:
     void parseInterfaceData(const QString &xml);
     void mergeOperationalStatus(const QString &xml);
     void updateInterfaceTable();
+    void drawInterfaceRows();
+    void onInterfaceEditsCommitted(const QList<netconf::InterfaceEdit> &edits);
     void updateSwitchPanel();
     void parseVlanData(const QString &xml);
     void updateVlanTable();
@@ -222,6 +227,9 @@ private:
     NetconfSessionState sessionState = NetconfSessionState::Disconnected;
     QList<NetconfInterfaceConfig> interfaces;
     QList<NetconfVlanConfig> vlans;
+    // The running configuration read since the last change of the tab's own making, empty
+    // when there is none; Compare reads it first then.
     QString runningConfig;
+    bool compareWaitsForRunning = false;
     bool passwordTyped = false;
 };

@@ -96,6 +96,12 @@ void NetconfTab::setupInterfaceViews(QSplitter *splitter)
     check(ifBpduGuardCheck, "BPDU Guard Enabled", "ifBpduGuardCheck", false);
     for (QCheckBox *c : { ifShutdownCheck, ifPoeCheck, ifPortfastCheck, ifBpduGuardCheck })
         form->addRow(QString(), c);
+    // Shown for what the switch reports, but the interface edit carries none of them.
+    for (QWidget *w : std::initializer_list<QWidget *>{ ifAllowedVlansEdit, ifNativeVlanSpin, ifSpeedCombo,
+                                                         ifDuplexCombo, ifPoeCheck }) {
+        w->setEnabled(false);
+        w->setToolTip(QStringLiteral("Not set over NETCONF by this page."));
+    }
     ifApplyButton = button(QStringLiteral("Apply to Selected Interface"), "dialog-ok-apply",
                            "ifApplyButton", interfaceConfigGroup);
     form->addRow(QString(), ifApplyButton);
@@ -185,9 +191,6 @@ void NetconfTab::onApplyInterfaceConfig()
     edited.mode = ifModeCombo->currentText();
     edited.accessVlan = ifAccessVlanSpin->value();
     edited.shutdown = ifShutdownCheck->isChecked();
-    edited.speed = ifSpeedCombo->currentText();
-    edited.duplex = ifDuplexCombo->currentText();
-    edited.poeEnabled = ifPoeCheck->isChecked();
     edited.stpPortMode = ifPortfastCheck->isChecked() ? QStringLiteral("portfast") : QStringLiteral("normal");
     edited.bpduGuard = ifBpduGuardCheck->isChecked();
     operations->applyInterface(edited);
@@ -237,7 +240,22 @@ void NetconfTab::mergeOperationalStatus(const QString &xml)
     updateInterfaceTable();
 }
 
+void NetconfTab::onInterfaceEditsCommitted(const QList<netconf::InterfaceEdit> &edits)
+{
+    for (const netconf::InterfaceEdit &e : edits)
+        netconf::applyCommittedEdit(interfaces, e);
+    drawInterfaceRows();
+    updateSwitchPanel();
+}
+
 void NetconfTab::updateInterfaceTable()
+{
+    drawInterfaceRows();
+    selectedInterfaceLabel->setText(netconf::interfacesLoadedText(int(interfaces.size())));
+    updateSwitchPanel();
+}
+
+void NetconfTab::drawInterfaceRows()
 {
     interfaceTable->setRowCount(int(interfaces.size()));
     for (int r = 0; r < interfaces.size(); ++r) {
@@ -250,8 +268,6 @@ void NetconfTab::updateInterfaceTable()
         }
     }
     interfaceTable->resizeColumnsToContents();
-    selectedInterfaceLabel->setText(netconf::interfacesLoadedText(int(interfaces.size())));
-    updateSwitchPanel();
 }
 
 void NetconfTab::updateSwitchPanel()

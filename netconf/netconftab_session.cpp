@@ -103,6 +103,11 @@ void NetconfTab::onHelloCompleted()
 void NetconfTab::updateConnectionState(NetconfSessionState state)
 {
     sessionState = state;
+    // What was read of one switch says nothing of the next.
+    if (state == NetconfSessionState::Disconnected || state == NetconfSessionState::Connecting) {
+        forgetRunningConfig();
+        compareWaitsForRunning = false;
+    }
     if (interfacePanel) {
         if (auto *led = interfacePanel->findChild<QLabel *>(QStringLiteral("sysLed"))) {
             const char *color = "#ff0000";

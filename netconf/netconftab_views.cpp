@@ -4,7 +4,6 @@
 
 #include "netconftab.h"
 
-#include "common/prompter.h"
 #include "netconf/netconfcontent.h"
 #include "netconf/netconfinterfaces.h"
 #include "netconf/netconfrpc.h"
@@ -75,6 +74,11 @@ void NetconfTab::handleViewReply(NetconfRequest request, const QString &message,
         runContentMatch(message, env, false);
         if (!env.error)
             parseRunningConfig(message);
+        if (compareWaitsForRunning) {
+            compareWaitsForRunning = false;
+            if (!env.error)
+                requestCompareCandidate();
+        }
         return;
     case NetconfRequest::CompareCandidate:
         runContentMatch(message, env, false);
@@ -131,14 +135,25 @@ void NetconfTab::parseRunningConfig(const QString &xml)
     runningConfig = xml;
 }
 
+void NetconfTab::forgetRunningConfig()
+{
+    runningConfig.clear();
+}
+
 void NetconfTab::onCompareConfigs()
 {
     if (runningConfig.isEmpty()) {
-        Prompter::instance().information(this, QStringLiteral("NETCONF"),
-                                         QStringLiteral("No running config loaded yet.\nRetrieve the "
-                                                        "running config first, then compare."));
+        // No running configuration of this switch since its last change: that one first.
+        configStatusLabel->setText(QStringLiteral("Retrieving running config for comparison..."));
+        compareWaitsForRunning = true;
+        operations->getConfig(QStringLiteral("running"), false);
         return;
     }
+    requestCompareCandidate();
+}
+
+void NetconfTab::requestCompareCandidate()
+{
     configStatusLabel->setText(QStringLiteral("Retrieving candidate for comparison..."));
     operations->pendingIds().remember(NetconfRequest::CompareCandidate, session->peekMessageId());
     onGetCandidateConfig();

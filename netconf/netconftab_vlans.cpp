@@ -128,7 +128,6 @@ void NetconfTab::setupMulticastTab()
     igmpQuerierSpin->setRange(0, 3600);
     igmpQuerierSpin->setValue(0);
     igmpQuerierSpin->setSpecialValueText(QStringLiteral("Disabled"));
-    igmpQuerierSpin->setSuffix(QStringLiteral(" s"));
     igmpQuerierSpin->setToolTip(QStringLiteral("IGMP Querier interval in seconds (0 = disabled).\nEnable "
                                                "if there is no multicast router on this VLAN."));
     form->addRow(QStringLiteral("Querier Interval:"), igmpQuerierSpin);

@@ -230,7 +230,7 @@ void SnmpMonitorTab::startMonitoring()
         communityEdit->setText(communitySetting->value());
     }
     snmpClient->setTarget(host, quint16(portSpin->value()));
-    snmpClient->setCommunity(communityEdit->text());
+    snmpClient->setCommunity(communityInUse());
     snmpClient->setTimeout(requestTimeoutMs);
     snmpClient->setRetries(requestRetries);
 
@@ -351,12 +351,6 @@ void SnmpMonitorTab::send(SnmpPollRequest request)
         setStatus(QStringLiteral("Error: ") + sendError, "color: red;");
         setLed(kLedRed);
     }
-    // Announced only now: its receiver may open a box, and the events that box lets through
-    // must not be taken for errors of this send.
-    if (setupDue) {
-        setupDue = false;
-        emit snmpSetupRequested();
-    }
 }
 
 // ---- Outcomes --------------------------------------------------------------------------
@@ -428,16 +422,18 @@ void SnmpMonitorTab::onWalkCompleted(int requestId, const QList<SnmpVarBind> &re
 
 void SnmpMonitorTab::onErrorOccurred(int requestId, const QString &error)
 {
-    SnmpPollRequest request = SnmpPollRequest::None;
     if (sending) {
-        // Reported while the tab itself was sending: the request that failed to go out.
+        // Reported while the tab itself was sending: the client refused the request before
+        // it left (not configured, no usable address, the socket said no). The switch was
+        // not asked, so this is no sign of a silent agent and counts for no setup offer.
         sendError = error;
-    } else {
-        request = pollIds.take(requestId);
-        // A forgotten id (stopped since) or one the tab never sent.
-        if (request == SnmpPollRequest::None)
-            return;
+        emit statusMessage(QStringLiteral("SNMP Error: ") + error);
+        return;
     }
+    const SnmpPollRequest request = pollIds.take(requestId);
+    // A forgotten id (stopped since) or one the tab never sent.
+    if (request == SnmpPollRequest::None)
+        return;
     emit statusMessage(QStringLiteral("SNMP Error: ") + error);
     if (request == SnmpPollRequest::SystemInfo) {
         setStatus(QStringLiteral("Error: ") + error, "color: red;");
@@ -446,14 +442,19 @@ void SnmpMonitorTab::onErrorOccurred(int requestId, const QString &error)
     ++errorCount;
     if (errorCount >= 2 && !setupRequested) {
         setupRequested = true;
-        if (sending)
-            setupDue = true;
-        else
-            emit snmpSetupRequested();
+        emit snmpSetupRequested();
     }
 }
 
 // ---- Small helpers -----------------------------------------------------------------------
+
+QString SnmpMonitorTab::communityInUse() const
+{
+    // An emptied field stands for the default, as the settings keep it: an empty community
+    // would be refused for the GETs and sent as it is with the walks.
+    const QString typed = communityEdit->text();
+    return typed.isEmpty() ? communitySetting->defaultValue() : typed;
+}
 
 void SnmpMonitorTab::setLed(const char *style)
 {
@@ -544,8 +545,9 @@ void SnmpMonitorTab::saveSettings()
     settings.endGroup();
     settings.sync();
 
-    // A field that was never filled from the store must not overwrite what the store holds.
-    if (!communityTyped && !communitySetting->isKnown())
+    // A field that was never filled from the store must not overwrite what the store holds:
+    // only a community typed into it does, never an emptied field's default.
+    if (!communitySetting->isKnown() && communityEdit->text().isEmpty())
         return;
     // An emptied field stands for the default.
     QString community = communityEdit->text();

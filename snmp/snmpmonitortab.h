@@ -112,6 +112,8 @@ private:
     void updateIgmpGroupTable(const QList<SnmpVarBind> &varbinds);
     void setTemperature(int celsius);
 
+    // The community a start gives the client.
+    QString communityInUse() const;
     void setLed(const char *style);
     void setStatus(const QString &text, const char *style);
     void setConnectionFieldsEnabled(bool enabled);
@@ -144,7 +146,6 @@ private:
     // Set while the tab itself calls the client: errors reported then belong to this cycle.
     bool sending = false;
     QString sendError;
-    bool setupDue = false;
     int requestTimeoutMs = 3000;
     int requestRetries = 1;
 

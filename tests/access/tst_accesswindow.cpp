@@ -8,7 +8,9 @@
 #include "app/accessworkflows.h"
 #include "console/sessionengine.h"
 
+#include <QJsonObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 namespace {
@@ -48,7 +50,8 @@ private slots:
     void credentialsTyped();
     void credentialsRefused_data();
     void credentialsRefused();
-    void factoryResetProceeds();
+    void factoryResetAnswersTheReload_data();
+    void factoryResetAnswersTheReload();
     void factoryResetStops_data();
     void factoryResetStops();
 };
@@ -335,47 +338,102 @@ void TestAccessWindow::credentialsRefused()
     QCOMPARE(r.sw.received(), before);
 }
 
-void TestAccessWindow::factoryResetProceeds()
+void TestAccessWindow::factoryResetAnswersTheReload_data()
 {
+    QTest::addColumn<QJsonObject>("keys");        // on top of the default switch
+    QTest::addColumn<QByteArray>("typed");       // what the console received, in order
+    QTest::addColumn<QString>("errorLine");      // empty: the reset went through
+    QTest::addColumn<QString>("errorReply");
+    const QByteArray toReload = "\r\nenable\rwrite erase\r\r\nreload\r";
+    // The erase leaves the running configuration unsaved: the reload asks about it first.
+    QTest::newRow("saveQuestion") << QJsonObject() << toReload + "no\r\r\n" << "" << "";
+    QTest::newRow("plainConfirm")
+        << QJsonObject{ { QStringLiteral("save_question"), QStringLiteral("never") } }
+        << toReload + "\r\n" << "" << "";
+    QTest::newRow("keepsAsking")
+        << QJsonObject{ { QStringLiteral("save_question"), QStringLiteral("insist") } }
+        << toReload + "no\r" << "no" << "% Please answer 'yes' or 'no'.";
+    QTest::newRow("asksNothing")
+        << QJsonObject{ { QStringLiteral("commands"),
+                          QJsonObject{ { QStringLiteral("reload"),
+                                         QJsonObject{ { QStringLiteral("mode"),
+                                                        QStringLiteral("privileged") },
+                                                      { QStringLiteral("silent"), true } } } } } }
+        << toReload << "reload" << "Switch#reload";
+    // A reload after a refused erase would restart the switch as it was: it is not confirmed.
+    QTest::newRow("eraseRefused")
+        << QJsonObject{ { QStringLiteral("commands"),
+                          QJsonObject{ { QStringLiteral("write erase"),
+                                         QJsonObject{ { QStringLiteral("mode"),
+                                                        QStringLiteral("privileged") },
+                                                      { QStringLiteral("text"),
+                                                        QStringLiteral("% Invalid input detected "
+                                                                       "at '^' marker.\n") } } } } } }
+        << toReload << "write erase" << "% Invalid input detected at '^' marker.";
+}
+
+void TestAccessWindow::factoryResetAnswersTheReload()
+{
+    QFETCH(QJsonObject, keys);
+    QFETCH(QByteArray, typed);
+    QFETCH(QString, errorLine);
+    QFETCH(QString, errorReply);
     constexpr double scale = 0.1;
+    const QTemporaryDir dir;
     EnablingRig r;
-    QVERIFY(r.start(QStringLiteral("default"), scale));
+    QVERIFY(r.start(kestrune::testkit::ownScenario(dir, QStringLiteral("default"), keys), scale));
     QVERIFY(r.connectAndSettle("Switch>"));
     r.prompter.answerButton(QStringLiteral("Continue..."));
     r.prompter.answerText(QStringLiteral("  FACTORY RESET  "));
     const double t0 = monotonicMs();
     run(r.w.get(), "onFactoryReset");
-    QTRY_COMPARE_WITH_TIMEOUT(r.calls(Kind::Information).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.calls(Kind::Information).size() + r.calls(Kind::Warning).size(),
+                              1, 5000);
 
     const ScriptedPrompter::Call confirm = r.prompter.calls().value(0);
     QCOMPARE(confirm.kind, Kind::Box);
     QCOMPARE(confirm.box.title, QStringLiteral("Factory Reset"));
     QCOMPARE(confirm.box.defaultButton, MessageBoxSpec::CancelDefault);
-    const ScriptedPrompter::Call typed = r.prompter.calls().value(1);
-    QCOMPARE(typed.kind, Kind::Text);
-    QCOMPARE(typed.title, QStringLiteral("Confirm Factory Reset"));
-    QCOMPARE(typed.text, FactoryReset::typedLabel());
-    QCOMPARE(typed.value, QString());
-    QVERIFY(typed.textOptions.richTextLabel);
-    QCOMPARE(typed.textOptions.okButtonText, QStringLiteral("Reset Switch"));
-    QCOMPARE(typed.textOptions.cancelButtonText, QStringLiteral("Cancel"));
+    const ScriptedPrompter::Call typedBox = r.prompter.calls().value(1);
+    QCOMPARE(typedBox.kind, Kind::Text);
+    QCOMPARE(typedBox.title, QStringLiteral("Confirm Factory Reset"));
+    QCOMPARE(typedBox.text, FactoryReset::typedLabel());
+    QCOMPARE(typedBox.value, QString());
+    QVERIFY(typedBox.textOptions.richTextLabel);
+    QCOMPARE(typedBox.textOptions.okButtonText, QStringLiteral("Reset Switch"));
+    QCOMPARE(typedBox.textOptions.cancelButtonText, QStringLiteral("Cancel"));
     QVERIFY(r.statusAt(FactoryReset::startStatus()) >= t0);
 
+    // The lines up to "reload" at their offsets.
     const QList<TranscriptEntry> log = r.sw.transcript();
+    Timeline upToReload = FactoryReset::timeline();
+    upToReload.steps = upToReload.steps.mid(0, 5);
     double first = -1;
-    const QString fault =
-        timelineKeptItsOffsets(log, t0, FactoryReset::timeline(), scale, 500, &first);
+    const QString fault = timelineKeptItsOffsets(log, t0, upToReload, scale, 500, &first);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    QVERIFY(receivedSince(log, t0).startsWith("\r\nenable\rwrite erase\r\r\nreload\r\r\n"));
-    QVERIFY(r.sw.sent().contains("Erase of nvram: complete"));
-    QVERIFY(r.sw.sent().contains("System Bootstrap"));   // it reloaded
+    QTest::qWait(200);
+    QCOMPARE(receivedSince(r.sw.transcript(), t0), typed);
 
+    if (!errorLine.isEmpty()) {
+        const ScriptedPrompter::Call warning = r.calls(Kind::Warning).first();
+        QCOMPARE(warning.title, TimelineRunner::errorTitle());
+        QCOMPARE(warning.text, TimelineRunner::errorText(errorLine, errorReply));
+        QVERIFY(r.calls(Kind::Information).isEmpty());
+        QVERIFY(!r.sw.sent().contains("System Bootstrap"));   // still up
+        return;
+    }
+    QVERIFY(r.sw.sent().contains("Erase of nvram: complete"));
     const ScriptedPrompter::Call done = r.calls(Kind::Information).first();
     QCOMPARE(done.title, QStringLiteral("Factory Reset"));
     QCOMPARE(done.text, FactoryReset::doneText());
-    QVERIFY2(qAbs((done.atMs - first) / scale - 8000) <= 1000,
-             qPrintable(QString::number((done.atMs - first) / scale)));
     QVERIFY(r.calls(Kind::Warning).isEmpty());
+    QVERIFY(r.sw.sent().contains("System Bootstrap"));   // it reloaded
+    QVERIFY(!r.sw.sent().contains("Building configuration"));   // without saving
+    // A second after the confirmation reached the console.
+    const double confirmed = receivedInOrder(log, t0, { "reload\r", "\r\n" }).at(1);
+    QVERIFY(confirmed > 0);
+    QVERIFY2(qAbs((done.atMs - confirmed) / scale - 1000) <= 500,
+             qPrintable(QString::number((done.atMs - confirmed) / scale)));
 }
 
 void TestAccessWindow::factoryResetStops_data()

@@ -265,7 +265,8 @@ void TestAccessWorkflows::factoryResetTimeline()
              (QStringList{ QStringLiteral("0 raw 0d0a"), echoed(500, QStringLiteral("enable")),
                            echoed(1500, QStringLiteral("write erase")),
                            QStringLiteral("3000 raw 0d0a"), echoed(5000, QStringLiteral("reload")),
-                           QStringLiteral("7000 raw 0d0a"),
+                           QStringLiteral("7000 questions within 3000: [yes/no]: -> no | "
+                                          "[confirm] -> 0d0a (last)"),
                            QStringLiteral("8000 closing  (0) box Factory Reset: Factory reset "
                                           "commands sent.\n\nThe switch will erase its "
                                           "configuration and reboot.\nThis may take several "

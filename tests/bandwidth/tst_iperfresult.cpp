@@ -2,6 +2,7 @@
 // documents captured from iperf3 3.12 on loopback, and small ones for the odd cases.
 
 #include "bandwidth/iperfresult.h"
+#include "iperfdocument.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -27,13 +28,32 @@ QString summary(const char *transfer, const char *mbps, const char *seconds, int
         .arg(intervals);
 }
 
-// "t/Mbit/s" of each reported interval, rounded as the log would show them.
-QStringList points(const IperfReport &r)
+// "t/Mbit/s" of each point, rounded as the log would show them.
+QStringList points(const QVector<IperfIntervalPoint> &list)
 {
     QStringList out;
-    for (const IperfIntervalPoint &p : r.intervals)
+    for (const IperfIntervalPoint &p : list)
         out << QStringLiteral("%1/%2").arg(p.seconds, 0, 'f', 3).arg(p.mbps, 0, 'f', 2);
     return out;
+}
+
+QStringList points(const IperfReport &r)
+{
+    return points(r.intervals);
+}
+
+// What the generator put into each interval, summed over its streams.
+QStringList generatedTotals(const kestrune::testkit::IperfDocumentShape &shape)
+{
+    QVector<IperfIntervalPoint> totals;
+    for (int i = 0; i < shape.seconds; ++i) {
+        IperfIntervalPoint p;
+        p.seconds = i + 1;
+        for (int s = 0; s < shape.streams; ++s)
+            p.mbps += kestrune::testkit::generatedIntervalMbps(shape, s, i);
+        totals.append(p);
+    }
+    return points(totals);
 }
 
 } // namespace
@@ -165,6 +185,19 @@ private slots:
                                {"streams": [{"socket": 9, "bytes": 7, "seconds": 1}]},
                                {"streams": [{"socket": 4, "bytes": 2000000, "seconds": 0.5}]}]})")
             << false << QStringList { "1.000/8.00", "1.500/32.00" } << 3000000.0 << 2.0;
+        // Matched by socket, whatever order an interval lists its streams in.
+        QTest::newRow("streams listed in another order")
+            << QByteArray(R"({"end": {"streams": [
+                 {"sender": {"socket": 4, "bytes": 2000000, "seconds": 2},
+                  "receiver": {"socket": 4, "bytes": 2000000}},
+                 {"sender": {"socket": 5, "bytes": 6000000, "seconds": 2},
+                  "receiver": {"socket": 5, "bytes": 6000000}}]},
+                 "intervals": [{"streams": [{"socket": 5, "bytes": 3000000, "seconds": 1},
+                                            {"socket": 4, "bytes": 1000000, "seconds": 1}]},
+                               {"streams": [{"socket": 4, "bytes": 1000000, "seconds": 1},
+                                            {"socket": 5, "bytes": 3000000, "seconds": 1}]}]})")
+            << false << QStringList { "1.000/8.00", "2.000/8.00", "1.000/24.00", "2.000/24.00" }
+            << 8000000.0 << 2.0;
         QTest::newRow("last sender time zero")
             << QByteArray(R"({"end": {"streams": [
                  {"sender": {"socket": 4, "bytes": 1000000, "seconds": 3},
@@ -191,6 +224,62 @@ private slots:
         QCOMPARE(report.mbps, 8 * total / (1e6 * seconds));
         QVERIFY(report.summary.endsWith(
             QStringLiteral("Intervals reported: %1\n").arg(intervals.size())));
+    }
+
+    // The chart's line: one point per interval, the rates of all streams summed, at the
+    // latest end any stream gave that interval, never going back in time.
+    void intervalTotals_data()
+    {
+        using kestrune::testkit::IperfDocumentShape;
+        using kestrune::testkit::generatedIperfResult;
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("totals");
+
+        IperfDocumentShape one;
+        one.seconds = 5;
+        IperfDocumentShape three;
+        three.streams = 3;
+        three.seconds = 5;
+        QTest::newRow("one stream") << generatedIperfResult(one) << generatedTotals(one);
+        QTest::newRow("three streams") << generatedIperfResult(three) << generatedTotals(three);
+        QTest::newRow("captured, two streams") << fixture(QStringLiteral("two_streams.json"))
+                                               << QStringList { "1.001/20474.74", "2.001/17061.68" };
+        // A one-second test: the second stream's interval ends later than the first's.
+        QTest::newRow("one interval, two streams")
+            << QByteArray(R"({"end": {"streams": [
+                 {"sender": {"socket": 4, "bytes": 1000000, "seconds": 1},
+                  "receiver": {"socket": 4, "bytes": 1000000}},
+                 {"sender": {"socket": 5, "bytes": 2000000, "seconds": 1},
+                  "receiver": {"socket": 5, "bytes": 2000000}}]},
+                 "intervals": [{"streams": [{"socket": 4, "bytes": 1000000, "seconds": 1},
+                                            {"socket": 5, "bytes": 2500000, "seconds": 1.25}]}]})")
+            << QStringList { "1.250/24.00" };
+        // A zero-length interval adds nothing; the other stream still counts in it.
+        QTest::newRow("zero-length interval in one stream")
+            << QByteArray(R"({"end": {"streams": [
+                 {"sender": {"socket": 4, "bytes": 2000000, "seconds": 2},
+                  "receiver": {"socket": 4, "bytes": 2000000}},
+                 {"sender": {"socket": 5, "bytes": 3000000, "seconds": 3},
+                  "receiver": {"socket": 5, "bytes": 3000000}}]},
+                 "intervals": [
+                   {"streams": [{"socket": 4, "bytes": 1000000, "seconds": 1},
+                                {"socket": 5, "bytes": 1000000, "seconds": 1}]},
+                   {"streams": [{"socket": 4, "bytes": 0, "seconds": 0},
+                                {"socket": 5, "bytes": 1000000, "seconds": 1}]},
+                   {"streams": [{"socket": 4, "bytes": 1000000, "seconds": 1},
+                                {"socket": 5, "bytes": 1000000, "seconds": 1}]}]})")
+            << QStringList { "1.000/16.00", "2.000/8.00", "3.000/16.00" };
+        QTest::newRow("no intervals") << QByteArray("{\"end\": {}}") << QStringList();
+    }
+
+    void intervalTotals()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, totals);
+        const IperfReport report = buildReport(readIperfResult(text), false, 10, 1);
+        QCOMPARE(points(report.totals), totals);
+        for (qsizetype i = 1; i < report.totals.size(); ++i)
+            QVERIFY(report.totals.at(i).seconds >= report.totals.at(i - 1).seconds);
     }
 
     void fallbackReportUsesConfiguredDuration()

@@ -147,9 +147,15 @@ private slots:
 
         // The live counter, read between the tab's own polls.
         QVector<quint64> live;
+        bool sawLivePoint = false;
         QDeadlineTimer deadline(20000);
         while (!recorder.ended() && !deadline.hasExpired()) {
             QTest::qWait(200);
+            // Live points: above 0 Mbit/s, none in the first 500 ms.
+            for (const QPointF &p : tab.series->points()) {
+                QVERIFY(p.x() > 0.5);
+                sawLivePoint = sawLivePoint || p.y() > 0;
+            }
             ref->with([&](IperfWorker &w) {
                 if (w.isRunning())
                     live << (reverse ? w.currentBytesReceived() : w.currentBytesSent());
@@ -184,28 +190,37 @@ private slots:
 
         // Three intervals (one more or less) per stream, stream after stream.
         const QVector<IperfEvent> intervals = recorder.eventsOf(IperfEvent::Interval);
-        QVector<int> perStream { 0 };
+        QVector<QVector<IperfEvent>> perStream { {} };
         for (int i = 0; i < intervals.size(); ++i) {
             if (i > 0 && intervals.at(i).a < intervals.at(i - 1).a)
-                perStream << 0;
-            ++perStream.last();
+                perStream.append(QVector<IperfEvent>());
+            perStream.last().append(intervals.at(i));
         }
         QCOMPARE(perStream.size(), streams);
-        for (int n : perStream)
-            QVERIFY2(n >= 2 && n <= 4, qPrintable(QString::number(n)));
-
-        // Live points first, above 0 Mbit/s and none in the first 500 ms; then the intervals.
-        const QList<QPointF> points = tab.series->points();
-        const qsizetype livePoints = points.size() - intervals.size();
-        QVERIFY(livePoints >= 1);
-        bool above = false;
-        for (qsizetype i = 0; i < livePoints; ++i) {
-            QVERIFY(points.at(i).x() > 0.5);
-            above = above || points.at(i).y() > 0;
+        qsizetype longest = 0;
+        for (const QVector<IperfEvent> &s : perStream) {
+            QVERIFY2(s.size() >= 2 && s.size() <= 4, qPrintable(QString::number(s.size())));
+            longest = std::max(longest, s.size());
         }
-        QVERIFY(above);
-        for (int i = 0; i < intervals.size(); ++i)
-            QCOMPARE(points.at(livePoints + i), QPointF(intervals.at(i).a, intervals.at(i).b));
+
+        // The live points gave way to one point per interval, in time order, with the
+        // rates of all streams summed.
+        QVERIFY(sawLivePoint);
+        const QList<QPointF> points = tab.series->points();
+        QCOMPARE(points.size(), longest);
+        for (qsizetype k = 0; k < longest; ++k) {
+            double x = 0, y = 0;
+            for (const QVector<IperfEvent> &s : perStream) {
+                if (k < s.size()) {
+                    x = std::max(x, s.at(k).a);
+                    y += s.at(k).b;
+                }
+            }
+            QCOMPARE(points.at(k).y(), y);
+            QCOMPARE(points.at(k).x(), x);
+            if (k > 0)
+                QVERIFY(points.at(k).x() >= points.at(k - 1).x());
+        }
 
         QCOMPARE(tab.statusLabel->text(), QStringLiteral("Completed"));
         QVERIFY(tab.statusLabel->styleSheet().contains(QLatin1String("color: green")));
@@ -386,20 +401,25 @@ private slots:
     }
 
     // Above 90 % of the throughput axis it grows to 1.2 times the rate and never shrinks
-    // during a test; the time axis likewise. The next start begins at 0..100 again.
+    // during a test; the time axis likewise. The totals take the place of the live points,
+    // except when there are none (a run without a result document). The next start begins
+    // at 0..100 again.
     void axesGrowAndResetPerTest()
     {
         IperfTab tab;
         tab.durationSpin->setValue(10);
         tab.resetChart();
-        tab.onIntervalResult(1, 95, 0);
+        tab.series->append(0.6, 40);
+        tab.onIntervalTotals({});
+        QCOMPARE(tab.series->points(), QList<QPointF>{ QPointF(0.6, 40) });
+        const QList<QPointF> totals { { 1, 95 }, { 2, 50 }, { 9.5, 60 } };
+        tab.onIntervalTotals(totals);
+        QCOMPARE(tab.series->points(), totals);
         QCOMPARE(tab.axisY->max(), 114.0);
-        tab.onIntervalResult(2, 50, 0);
-        QCOMPARE(tab.axisY->max(), 114.0);
-        tab.onIntervalResult(9.5, 60, 0);
         QCOMPARE(tab.axisX->max(), 11.4);
         QCOMPARE(tab.progressBar->value(), 95);
-        tab.onIntervalResult(12, 60, 0);
+        tab.onIntervalTotals({ { 12, 60 } });
+        QCOMPARE(tab.axisY->max(), 114.0);
         QCOMPARE(tab.progressBar->value(), 100);
         tab.resetChart();
         QCOMPARE(tab.axisY->max(), 100.0);

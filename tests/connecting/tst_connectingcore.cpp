@@ -293,12 +293,15 @@ private slots:
         QFETCH(QByteArray, output);
         QFETCH(bool, member);
         QCOMPARE(PortAccess::listsDialout(output), member);
-        const QString text = PortAccess::failedOpenText(QStringLiteral("Device busy"), member);
+        const QString hint = QStringLiteral("Your user is NOT in the 'dialout' group.\n"
+                                            "Run the following command, then log out and "
+                                            "back in:\n\n  sudo usermod -aG dialout $USER");
+        const QString text = PortAccess::failedOpenText(QStringLiteral("Device busy"), member, false);
         QVERIFY(text.startsWith(QStringLiteral("Failed to open serial port: Device busy")));
-        QCOMPARE(text.contains(QStringLiteral("Your user is NOT in the 'dialout' group.\n"
-                                              "Run the following command, then log out and "
-                                              "back in:\n\n  sudo usermod -aG dialout $USER")),
-                 !member);
+        QCOMPARE(text.contains(hint), !member);
+        // Root opens any device: the group cannot be the cause.
+        QCOMPARE(PortAccess::failedOpenText(QStringLiteral("Device busy"), member, true),
+                 QStringLiteral("Failed to open serial port: Device busy"));
     }
 };
 

@@ -34,6 +34,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using kestrune::testkit::logsDir;
 using kestrune::testkit::modeOf;
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(endMarkersAtNote, 1);
         const QString plain = terminal->toPlainText();
         QVERIFY(plain.indexOf(QLatin1String("=== Disconnected ===")) < plain.indexOf(QLatin1String("=== Error: ")));
-        QCOMPARE(callsTitled(prompter, QStringLiteral("Serial Error")).size(), 1);
+        QTRY_COMPARE(callsTitled(prompter, QStringLiteral("Serial Error")).size(), 1);
         QCOMPARE(child<QLabel>(w, "connectionStateLabel")->text(),
                  QStringLiteral(" \u25CF Disconnected "));
 
@@ -391,7 +392,8 @@ private slots:
         const QString hintText = QStringLiteral(
             "\n\nYour user is NOT in the 'dialout' group.\nRun the following command, then log "
             "out and back in:\n\n  sudo usermod -aG dialout $USER");
-        QCOMPARE(calls.at(1).text, hint ? expected + hintText : expected);
+        // Never for root, whatever the groups.
+        QCOMPARE(calls.at(1).text, hint && geteuid() != 0 ? expected + hintText : expected);
         QCOMPARE(recordings(), before);
     }
 
@@ -594,6 +596,7 @@ private slots:
         prompter.link = serial;
 
         emit serial->errorOccurred(QStringLiteral("first failure"));
+        QTRY_COMPARE(prompter.calls().size(), 1);
         const QString plain = w.findChild<TerminalWidget *>()->toPlainText();
         QVERIFY(plain.contains(QLatin1String("=== Error: first failure ===")));
         QVERIFY(plain.contains(QLatin1String("=== Error: second failure ===")));
@@ -603,8 +606,46 @@ private slots:
 
         // Once it is closed, the next error gets a box of its own.
         emit serial->errorOccurred(QStringLiteral("third failure"));
-        QCOMPARE(prompter.calls().size(), 2);
+        QTRY_COMPARE(prompter.calls().size(), 2);
         QCOMPARE(prompter.lastCall().text, QStringLiteral("third failure"));
+    }
+
+    // The link reports from inside its port's and timers' handlers: the box opens once the
+    // handler has returned, so the link's timer runs on while the box is open; the terminal
+    // note comes at once.
+    void serialErrorBoxOpensAfterTheHandler()
+    {
+        ScriptedPrompter prompter;
+        MainWindow w;
+        w.show();
+        auto *serial = w.findChild<SerialManager *>();
+        auto *terminal = w.findChild<TerminalWidget *>();
+        prompter.holdOpen(500);
+        auto boxOpen = [&prompter] {
+            return prompter.calls().size() == 1
+                && prompter.lastCall().closedAtMs == prompter.lastCall().atMs;
+        };
+        int ticks = 0;
+        int ticksWhileOpen = 0;
+        bool noteAtOnce = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (++ticks == 1) {
+                emit serial->errorOccurred(QStringLiteral("device failure"));
+                noteAtOnce = terminal->toPlainText().contains(
+                    QLatin1String("=== Error: device failure ==="));
+            } else if (boxOpen()) {
+                ++ticksWhileOpen;
+            }
+        });
+        timer.start();
+        QTRY_VERIFY_WITH_TIMEOUT(prompter.calls().size() == 1 && !boxOpen(), 5000);
+        timer.stop();
+        QVERIFY(noteAtOnce);
+        QVERIFY2(ticksWhileOpen >= 5, qPrintable(QString::number(ticksWhileOpen)));
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Serial Error"));
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("device failure"));
     }
 
     void recordingByHandAndTheSavedText()

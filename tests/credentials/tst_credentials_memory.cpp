@@ -70,6 +70,8 @@ private slots:
     void saveBeforeStoreAnswersKeepsEntries();
     void noStoreAnswer_data();
     void noStoreAnswer();
+    void unreadPasswordsKeptUnlessTyped_data();
+    void unreadPasswordsKeptUnlessTyped();
 
     void closingWindowSaves_data();
     void closingWindowSaves();
@@ -417,6 +419,54 @@ void TestCredentialsMemory::noStoreAnswer()
     QTest::qWait(400);
     QCOMPARE(restarted.password(), QString());
     QCOMPARE(restarted.enablePassword(), QString());
+}
+
+void TestCredentialsMemory::unreadPasswordsKeptUnlessTyped_data()
+{
+    QTest::addColumn<QString>("typed");    // typed into the password field
+    QTest::addColumn<bool>("cleared");     // and erased again
+    QTest::addColumn<bool>("closed");      // the window's save on closing, not the button
+    QTest::addColumn<QString>("stored");   // the password's entry afterwards
+    QTest::newRow("untouched, saved") << "" << false << false << "kept-pw";
+    QTest::newRow("untouched, closed") << "" << false << true << "kept-pw";
+    QTest::newRow("typed and cleared, saved") << "Typed-Pw-81" << true << false << "kept-pw";
+    QTest::newRow("typed and cleared, closed") << "Typed-Pw-81" << true << true << "kept-pw";
+    QTest::newRow("typed, saved") << "Typed-Pw-81" << false << false << "Typed-Pw-81";
+}
+
+// Passwords the store did not give back show empty; an empty field then never removes them.
+void TestCredentialsMemory::unreadPasswordsKeptUnlessTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, cleared);
+    QFETCH(bool, closed);
+    QFETCH(QString, stored);
+    m_store.setSecret(kPasswordEntry, QStringLiteral("kept-pw"));
+    m_store.setSecret(kEnableEntry, QStringLiteral("kept-en"));
+    writeCurrentGroup({ { "rememberCredentials", true }, { "username", base64("unread") } });
+    m_store.setFailing(true);
+    ScriptedPrompter prompter;
+    {
+        CredentialsTab tab;
+        const Page p = page(&tab);
+        QTest::qWait(100);   // both reads have failed
+        m_store.setFailing(false);
+        QCOMPARE(tab.password(), QString());
+        type(p.password, typed);
+        if (cleared) {
+            p.password->selectAll();
+            QTest::keyClick(p.password, Qt::Key_Backspace);
+            QCOMPARE(tab.password(), QString());
+        }
+        if (closed)
+            tab.saveSettings();
+        else
+            p.save->click();
+        QVERIFY(tab.waitForSave(2000));
+    }
+    QCOMPARE(m_store.secret(kPasswordEntry), stored);
+    QCOMPARE(m_store.secret(kEnableEntry), QStringLiteral("kept-en"));
+    QCOMPARE(currentGroup().value(QStringLiteral("rememberCredentials")).toBool(), true);
 }
 
 void TestCredentialsMemory::closingWindowSaves_data()

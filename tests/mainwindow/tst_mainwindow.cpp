@@ -353,6 +353,41 @@ private slots:
         QVERIFY(shortened >= 2);   // the two transceiver lines at least
     }
 
+    // Every button of the column gets the height its text needs ("config" keeps its "g"),
+    // at the window's first size and at its smallest.
+    void quickCommandButtonsKeepTheirTextHeight_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize(1300, 800);
+        QTest::newRow("smallest") << QSize(1100, 700);
+    }
+
+    void quickCommandButtonsKeepTheirTextHeight()
+    {
+        QFETCH(QSize, size);
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.resize(size);
+        QTRY_COMPARE(w.size(), size);
+        QCoreApplication::processEvents();
+        auto *group = child<QWidget>(w, "quickCommandsGroup");
+        int checked = 0;
+        for (QPushButton *b : group->findChildren<QPushButton *>()) {
+            if (!b->isVisible())
+                continue;
+            ++checked;
+            QVERIFY2(b->height() >= b->sizeHint().height(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 px")
+                                    .arg(b->text())
+                                    .arg(b->height())
+                                    .arg(b->sizeHint().height())));
+            QVERIFY2(b->sizeHint().height() >= QFontMetrics(b->font()).height(),
+                     qPrintable(b->text()));
+        }
+        QCOMPARE(checked, 22);
+    }
+
     void welcomePage()
     {
         WelcomeTab page;

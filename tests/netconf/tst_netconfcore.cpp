@@ -51,12 +51,15 @@ private slots:
     void sshTargetCheck();
     void sshCommand_data();
     void sshCommand();
+    void connectingLine_data();
+    void connectingLine();
     void diagnosis_data();
     void diagnosis();
 
     void envelopes();
     void interfaceFragment_data();
     void interfaceFragment();
+    void oneLeafFragments();
     void igmpFragments();
     void expandName_data();
     void expandName();
@@ -246,13 +249,13 @@ void TestNetconfCore::sshCommand()
     QFETCH(bool, warning);
     const SshCommand c = buildSshCommand({ QStringLiteral("10.1.2.3"), 2830,
                                            QStringLiteral("drovane-1"), password },
-                                         sshpass);
+                                         sshpass, 7);
     QCOMPARE(c.program, program);
     QCOMPARE(c.usesSshpass, program == QLatin1String("sshpass"));
     QCOMPARE(c.warning.isEmpty(), !warning);
     QStringList expected;
     if (c.usesSshpass)
-        expected << "-e" << "ssh";
+        expected << "-d" << "7" << "ssh";
     expected << "-o" << "StrictHostKeyChecking=accept-new"
              << "-o" << "KexAlgorithms=+diffie-hellman-group14-sha1,diffie-hellman-group-exchange-sha256"
              << "-o" << "HostKeyAlgorithms=+ssh-rsa"
@@ -268,6 +271,24 @@ void TestNetconfCore::sshCommand()
     if (!password.isEmpty())
         QVERIFY2(!line.contains(password) && !line.contains(QLatin1String("SSHPASS=")),
                  qPrintable(line));
+}
+
+void TestNetconfCore::connectingLine_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("user");
+    QTest::newRow("placeholders") << "%2" << "%1";
+    QTest::newRow("percent pair") << "%%" << "%%1";
+    QTest::newRow("host holds the user's number") << "%3" << "%2x";
+}
+
+void TestNetconfCore::connectingLine()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, user);
+    QCOMPARE(NetconfSession::connectingText({ host, 2830, user, QString() }),
+             QStringLiteral("Connecting to ") + host + QStringLiteral(":2830 as ") + user
+                 + QStringLiteral("..."));
 }
 
 void TestNetconfCore::diagnosis_data()
@@ -338,8 +359,16 @@ void TestNetconfCore::envelopes()
              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rpc message-id=\"7\" "
                             "xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">\n  <x>%1 %2</x>\n"
                             "</rpc>\n]]>]]>\n"));
+    // Base 1.0 only, and the four capabilities the tab uses, each once.
+    QVERIFY(clientHello().startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<hello "
+                                                   "xmlns=\"urn:ietf:params:xml:ns:netconf:base:1.0\">")));
     QVERIFY(clientHello().endsWith(QLatin1String("</hello>\n]]>]]>\n")));
-    QCOMPARE(parseServerHello(clientHello().chopped(7)).capabilities.size(), 5);
+    QCOMPARE(parseServerHello(clientHello().chopped(7)).capabilities,
+             (QStringList{ "urn:ietf:params:netconf:base:1.0",
+                           "urn:ietf:params:netconf:capability:writable-running:1.0",
+                           "urn:ietf:params:netconf:capability:candidate:1.0",
+                           "urn:ietf:params:netconf:capability:validate:1.1",
+                           "urn:ietf:params:netconf:capability:rollback-on-error:1.0" }));
     QCOMPARE(getConfigBody(QStringLiteral("running")),
              QStringLiteral("<get-config>\n  <source>\n    <running/>\n  </source>\n</get-config>"));
     QCOMPARE(getBody(QStringLiteral("<f/>")),
@@ -431,6 +460,21 @@ void TestNetconfCore::interfaceFragment()
     NetconfInterfaceConfig bad = i;
     bad.name = QStringLiteral("Vlan1");
     QCOMPARE(interfaceEditXml(bad), QString());
+}
+
+void TestNetconfCore::oneLeafFragments()
+{
+    const QString head = QStringLiteral("<native xmlns=\"") + QLatin1String(kNativeNs)
+        + QStringLiteral("\">\n  <interface>\n    <TenGigabitEthernet>\n      <name>1/1</name>\n");
+    const QString tail = QStringLiteral("    </TenGigabitEthernet>\n  </interface>\n</native>");
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Te1/1"), true), head + "      <shutdown/>\n" + tail);
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Te1/1"), false),
+             head + "      <shutdown " + removeAttributes() + "/>\n" + tail);
+    QCOMPARE(interfaceAccessVlanXml(QStringLiteral("Te1/1"), 30),
+             head + "      <switchport>\n        <mode><access/></mode>\n        <access><vlan><vlan>30"
+                    "</vlan></vlan></access>\n      </switchport>\n" + tail);
+    QCOMPARE(interfaceShutdownXml(QStringLiteral("Vlan1"), true), QString());
+    QCOMPARE(interfaceAccessVlanXml(QStringLiteral("Vlan1"), 30), QString());
 }
 
 void TestNetconfCore::igmpFragments()

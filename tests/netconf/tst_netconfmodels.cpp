@@ -67,6 +67,8 @@ private slots:
     void merge_data();
     void merge();
     void adminDownStaysAfterLaterUp();
+    void committedEdits_data();
+    void committedEdits();
     void rowColoursAndStates_data();
     void rowColoursAndStates();
     void rowTexts();
@@ -215,6 +217,65 @@ void TestNetconfModels::adminDownStaysAfterLaterUp()
     QList<NetconfInterfaceConfig> none;
     QCOMPARE(mergeResultLine(mergeOperStatus(none, oper("up"))).text,
              QStringLiteral("No oper-status matched any of 0 config interfaces — check RPC Console for raw XML"));
+}
+
+void TestNetconfModels::committedEdits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("shutdown");
+    QTest::addColumn<QString>("portMode");
+    QTest::addColumn<QString>("after");
+    // The record before: Gi1/8|uplink|not shut|up|trunk|access 10|native 20||portfast|bpdu.
+    using K = InterfaceEdit::Kind;
+    QTest::newRow("shutdown forgets the link state") << int(K::Shutdown) << "" << true << ""
+        << "Gi1/8|uplink|shut||trunk|10|20|100|full|portfast|bpdu";
+    QTest::newRow("unchanged shutdown keeps it") << int(K::Shutdown) << "" << false << ""
+        << "Gi1/8|uplink||up|trunk|10|20|100|full|portfast|bpdu";
+    QTest::newRow("access VLAN") << int(K::AccessVlan) << "" << false << ""
+        << "Gi1/8|uplink||up|access|30|20|100|full|portfast|bpdu";
+    QTest::newRow("form, access, portfast off keeps BPDU guard") << int(K::WholeForm) << "access" << false
+        << "normal" << "Gi1/8|typed||up|access|30|20|100|full||bpdu";
+    QTest::newRow("form, trunk keeps the access VLAN") << int(K::WholeForm) << "trunk" << true
+        << "portfast" << "Gi1/8|typed|shut||trunk|10|20|100|full|portfast|";
+}
+
+void TestNetconfModels::committedEdits()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, mode);
+    QFETCH(bool, shutdown);
+    QFETCH(QString, portMode);
+    QFETCH(QString, after);
+    NetconfInterfaceConfig before;
+    before.name = QStringLiteral("Gi1/8");
+    before.description = QStringLiteral("uplink");
+    before.operStatus = QStringLiteral("up");
+    before.mode = QStringLiteral("trunk");
+    before.accessVlan = 10;
+    before.nativeVlan = 20;
+    before.speed = QStringLiteral("100");
+    before.duplex = QStringLiteral("full");
+    before.stpPortMode = QStringLiteral("portfast");
+    before.bpduGuard = true;
+    NetconfInterfaceConfig other = before;
+    other.name = QStringLiteral("Gi1/4");
+    QList<NetconfInterfaceConfig> records{ other, before };
+
+    // The edit as its button built it: the form's values for everything it may carry.
+    NetconfInterfaceConfig sent;
+    sent.name = before.name;
+    sent.description = QStringLiteral("typed");
+    sent.shutdown = shutdown;
+    sent.mode = mode;
+    sent.accessVlan = 30;
+    sent.nativeVlan = 99;
+    sent.speed = QStringLiteral("10");
+    sent.stpPortMode = portMode;
+    sent.bpduGuard = false;
+    applyCommittedEdit(records, { InterfaceEdit::Kind(kind), sent });
+    QCOMPARE(describe(records.at(1)), after);
+    QCOMPARE(describe(records.at(0)), describe(other));
 }
 
 void TestNetconfModels::rowColoursAndStates_data()

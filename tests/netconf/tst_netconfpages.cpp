@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QMessageBox>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -34,15 +36,34 @@ QString row(const QTableWidget *t, int r)
     return cells.join(QLatin1Char('|'));
 }
 
-// Connects by key and waits until the interface table holds the link states.
-bool connectAndLoad(Rig &rig)
+// Connects by key (to the rig's peer or another) and waits until the interface table holds
+// the link states.
+bool connectAndLoad(Rig &rig, NetconfPeer *peer = nullptr)
 {
-    rig.useKey();
+    (peer ? peer : &rig.peer)->useClientWrapper(false);
     rig.connect();
     return QTest::qWaitFor([&rig] {
         return label(rig, "selectedInterfaceLabel")->text()
             == QLatin1String("26 interfaces loaded (with link status)");
     }, kWaitMs);
+}
+
+// The leaves an edit-config carried, as the server read them.
+QStringList leaves(const QJsonObject &edit)
+{
+    QStringList out;
+    for (const QJsonValue &v : edit.value(QStringLiteral("leaves")).toArray())
+        out << v.toString();
+    return out;
+}
+
+QStringList interfaceLeaves(const char *kind, const QStringList &rest)
+{
+    const QString prefix = QStringLiteral("native/interface/") + QLatin1String(kind) + QLatin1Char('/');
+    QStringList out;
+    for (const QString &leaf : rest)
+        out << prefix + leaf;
+    return out;
 }
 
 void selectRows(QTableWidget *t, const QList<int> &rows)
@@ -63,6 +84,9 @@ private slots:
     void interfacesAfterConnect();
     void noOperDataFallsBackOnce();
     void shutdownAndBulkVlan();
+    void buttonsOnOneRowSendOnlyTheirLeaves();
+    void formsSendWhatTheyShow();
+    void compareIsNeverStale();
     void vlanRefreshAndRemove();
     void multicastRefresh_data();
     void multicastRefresh();
@@ -157,6 +181,175 @@ void TestNetconfPages::shutdownAndBulkVlan()
     for (int i = 3; i < 6; ++i)
         QCOMPARE(edits.at(i).value(QStringLiteral("vlan")).toInt(), 30);
     QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 2);
+}
+
+void TestNetconfPages::buttonsOnOneRowSendOnlyTheirLeaves()
+{
+    Rig rig;
+    QVERIFY2(rig.start(), qPrintable(rig.peer.error()));
+    QVERIFY2(connectAndLoad(rig), qPrintable(rig.log()));
+    QTableWidget *t = table(rig, "interfaceTable");
+    SwitchPanelWidget *panel = rig.panel();
+    QCOMPARE(row(t, 0), QStringLiteral("Gi1/8|P1 (J2)|up|access|1|||No|No"));
+    selectRows(t, { 0 });
+    const auto lastEdit = [&rig] { return leaves(rig.receivedOps(QStringLiteral("edit-config")).last()); };
+
+    // Shutdown: the shutdown leaf alone; once committed the row and the port show it.
+    rig.button("ifShutdownButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(row(t, 0), QStringLiteral("Gi1/8|P1 (J2)|admin-down|access|1|||No|No"), kWaitMs);
+    QCOMPARE(lastEdit(), interfaceLeaves("GigabitEthernet", { "name=1/8", "shutdown" }));
+    QCOMPARE(panel->portConfig(1).status, PortStatus::Disabled);
+
+    // Bulk VLAN: access mode and VLAN, the port stays down.
+    rig.prompter.answerInt(30);
+    rig.button("bulkVlanButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(label(rig, "selectedInterfaceLabel")->text(),
+                              QStringLiteral("Bulk VLAN assignment committed."), kWaitMs);
+    QCOMPARE(lastEdit(), interfaceLeaves("GigabitEthernet", { "name=1/8", "switchport/mode/access",
+                                                              "switchport/access/vlan/vlan=30" }));
+    QCOMPARE(row(t, 0), QStringLiteral("Gi1/8|P1 (J2)|admin-down|access|30|||No|No"));
+    QCOMPARE(panel->portConfig(1).status, PortStatus::Disabled);
+    QCOMPARE(panel->portConfig(1).vlan, QStringLiteral("30"));
+
+    // No Shutdown: the removal of the shutdown leaf; the link state is unknown until read.
+    rig.button("ifNoShutdownButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(row(t, 0), QStringLiteral("Gi1/8|P1 (J2)|pending...|access|30|||No|No"), kWaitMs);
+    QCOMPARE(lastEdit(), interfaceLeaves("GigabitEthernet", { "name=1/8", "shutdown@remove" }));
+    QCOMPARE(panel->portConfig(1).status, PortStatus::Unknown);
+    QCOMPARE(panel->portConfig(1).vlan, QStringLiteral("30"));
+    QCOMPARE(rig.receivedOps(QStringLiteral("commit")).size(), 3);
+
+    // What the server holds: the port up in VLAN 30.
+    label(rig, "selectedInterfaceLabel")->clear();
+    rig.button("ifRefreshButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(label(rig, "selectedInterfaceLabel")->text(),
+                              QStringLiteral("26 interfaces loaded (with link status)"), kWaitMs);
+    QCOMPARE(row(t, 0), QStringLiteral("Gi1/8|P1 (J2)|up|access|30|||No|No"));
+    QCOMPARE(panel->portConfig(1).status, PortStatus::Connected);
+    QCOMPARE(panel->portConfig(1).vlan, QStringLiteral("30"));
+}
+
+void TestNetconfPages::formsSendWhatTheyShow()
+{
+    Rig rig;
+    QVERIFY2(rig.start(), qPrintable(rig.peer.error()));
+    QVERIFY2(connectAndLoad(rig), qPrintable(rig.log()));
+    const auto lastEdit = [&rig] { return rig.receivedOps(QStringLiteral("edit-config")).last(); };
+    const auto commits = [&rig] { return rig.receivedOps(QStringLiteral("commit")).size(); };
+
+    // Apply to Selected Interface: the whole form, to the candidate, then committed.
+    QTableWidget *t = table(rig, "interfaceTable");
+    selectRows(t, { 1 });
+    emit t->cellClicked(1, 0);
+    rig.edit("ifDescriptionEdit")->setText(QStringLiteral("R&D <lab>"));
+    rig.tab->findChild<QSpinBox *>(QStringLiteral("ifAccessVlanSpin"))->setValue(20);
+    for (const char *name : { "ifShutdownCheck", "ifPortfastCheck", "ifBpduGuardCheck" })
+        rig.tab->findChild<QCheckBox *>(QLatin1String(name))->setChecked(true);
+    rig.button("ifApplyButton")->click();
+    QCOMPARE(label(rig, "selectedInterfaceLabel")->text(), QStringLiteral("Applying config to Gi1/4..."));
+    QTRY_COMPARE_WITH_TIMEOUT(row(t, 1), QStringLiteral("Gi1/4|P2 (J2)|admin-down|access|20|||No|Yes"), kWaitMs);
+    QCOMPARE(lastEdit().value(QStringLiteral("target")).toString(), QStringLiteral("candidate"));
+    QCOMPARE(leaves(lastEdit()),
+             interfaceLeaves("GigabitEthernet", { "name=1/4", "description=R&D <lab>", "shutdown",
+                                                  "switchport/mode/access", "switchport/access/vlan/vlan=20",
+                                                  "spanning-tree/portfast", "spanning-tree/bpduguard/enable" }));
+    QCOMPARE(commits(), 1);
+
+    // Create VLAN: its id and name, to the candidate, then committed.
+    rig.tab->findChild<QSpinBox *>(QStringLiteral("vlanIdSpin"))->setValue(30);
+    rig.edit("vlanNameEdit")->setText(QStringLiteral(" Lab & Test "));
+    rig.button("createVlanButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(label(rig, "vlanStatusLabel")->text(), QStringLiteral("VLAN created and committed."),
+                              kWaitMs);
+    QCOMPARE(lastEdit().value(QStringLiteral("target")).toString(), QStringLiteral("candidate"));
+    QCOMPARE(leaves(lastEdit()), (QStringList{ "native/vlan/vlan-list/id=30", "native/vlan/vlan-list/name=Lab & Test" }));
+    QCOMPARE(commits(), 2);
+
+    // IGMP snooping off globally, then one VLAN's settings: straight to running.
+    rig.tab->findChild<QCheckBox *>(QStringLiteral("igmpGlobalCheck"))->setChecked(false);
+    rig.button("igmpGlobalApplyButton")->click();
+    QCOMPARE(label(rig, "multicastStatusLabel")->text(), QStringLiteral("IGMP snooping disabled — applying..."));
+    QTRY_COMPARE_WITH_TIMEOUT(lastEdit().value(QStringLiteral("leaves")).toArray().size(), 1, kWaitMs);
+    QCOMPARE(lastEdit().value(QStringLiteral("target")).toString(), QStringLiteral("running"));
+    QCOMPARE(leaves(lastEdit()), QStringList{ "native/ip/igmp/snooping@remove" });
+
+    rig.tab->findChild<QSpinBox *>(QStringLiteral("igmpVlanIdSpin"))->setValue(20);
+    rig.tab->findChild<QCheckBox *>(QStringLiteral("igmpImmediateLeaveCheck"))->setChecked(true);
+    rig.tab->findChild<QSpinBox *>(QStringLiteral("igmpQuerierSpin"))->setValue(60);
+    const int edits = int(rig.receivedOps(QStringLiteral("edit-config")).size());
+    rig.button("igmpVlanApplyButton")->click();
+    QCOMPARE(label(rig, "multicastStatusLabel")->text(), QStringLiteral("Applying IGMP config for VLAN 20..."));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.receivedOps(QStringLiteral("edit-config")).size(), edits + 1, kWaitMs);
+    QCOMPARE(lastEdit().value(QStringLiteral("target")).toString(), QStringLiteral("running"));
+    const QString vlanConfig = QStringLiteral("native/ip/igmp/snooping/vlan-config/");
+    QCOMPARE(leaves(lastEdit()), (QStringList{ vlanConfig + "id=20", vlanConfig + "disabled@remove",
+                                               vlanConfig + "immediate-leave", vlanConfig + "querier/interval=60" }));
+    QCOMPARE(commits(), 2);
+}
+
+void TestNetconfPages::compareIsNeverStale()
+{
+    Rig rig;
+    QVERIFY2(rig.start(), qPrintable(rig.peer.error()));
+    QVERIFY2(connectAndLoad(rig), qPrintable(rig.log()));
+    QLabel *status = label(rig, "configStatusLabel");
+    const auto waitFor = [status](const QString &prefix) {
+        return QTest::qWaitFor([status, &prefix] { return status->text().startsWith(prefix); }, kWaitMs);
+    };
+    const auto getRunning = [&] {
+        rig.tab->findChild<QComboBox *>(QStringLiteral("configSourceCombo"))->setCurrentText(QStringLiteral("running"));
+        rig.button("getConfigButton")->click();
+        return waitFor(QStringLiteral("Retrieved config ("));
+    };
+    // Compare reads running, then the candidate, and says what it found.
+    const auto compare = [&] {
+        const int gets = int(rig.receivedOps(QStringLiteral("get-config")).size());
+        status->clear();
+        rig.button("compareButton")->click();
+        if (!waitFor(QStringLiteral("Compare: ")))
+            return QStringLiteral("no comparison: ") + status->text();
+        const QList<QJsonObject> sent = rig.receivedOps(QStringLiteral("get-config")).mid(gets);
+        if (sent.size() != 2)
+            return QStringLiteral("%1 get-config for the comparison").arg(sent.size());
+        return status->text();
+    };
+    const QString identical = QStringLiteral("Compare: running and candidate are identical");
+
+    // A description committed after running was read.
+    QVERIFY(getRunning());
+    rig.text("configEditor")->setPlainText(QStringLiteral(
+        "<config><native xmlns=\"http://cisco.com/ns/yang/Cisco-IOS-XE-native\"><interface><GigabitEthernet>"
+        "<name>1/8</name><description>edited</description></GigabitEthernet></interface></native></config>"));
+    QString id = rig.tab->netconfSession()->peekMessageId();
+    rig.button("applyEditButton")->click();
+    QVERIFY(waitFor(QStringLiteral("RPC %1 completed").arg(id)));
+    id = rig.tab->netconfSession()->peekMessageId();
+    rig.prompter.answer(QMessageBox::Yes);
+    rig.button("commitButton")->click();
+    QVERIFY(waitFor(QStringLiteral("RPC %1 completed").arg(id)));
+    QCOMPARE(compare(), identical);
+
+    // Running read, then Disconnect: the next session's switch starts anew.
+    QVERIFY(getRunning());
+    rig.button("disconnectButton")->click();
+    QVERIFY2(connectAndLoad(rig), qPrintable(rig.log()));
+    QCOMPARE(compare(), identical);
+
+    // Running read, then another switch.
+    QVERIFY(getRunning());
+    rig.button("disconnectButton")->click();
+    NetconfPeer second;
+    QVERIFY2(second.start(), qPrintable(second.error()));
+    second.setScenario({ { "hostname", "ie3300-other" } });
+    rig.tab->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(second.port());
+    rig.edit("usernameEdit")->setText(second.login());
+    QVERIFY2(connectAndLoad(rig, &second), qPrintable(rig.log()));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.panel()->switchInfo().hostname, QStringLiteral("ie3300-other"), kWaitMs);
+    status->clear();
+    rig.button("compareButton")->click();
+    QVERIFY(waitFor(QStringLiteral("Compare: ")));
+    QCOMPARE(status->text(), identical);
+    QVERIFY(rig.text("configView")->toPlainText().contains(QLatin1String("ie3300-other")));
 }
 
 void TestNetconfPages::vlanRefreshAndRemove()

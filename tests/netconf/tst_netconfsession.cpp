@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace netconftest;
 
@@ -34,6 +37,8 @@ class TestNetconfSession : public QObject
 private slots:
     void connectsAndFetchesSystemInformation_data();
     void connectsAndFetchesSystemInformation();
+    void stateDisplay_data();
+    void stateDisplay();
     void helloVariants_data();
     void helloVariants();
     void failedConnects_data();
@@ -42,6 +47,8 @@ private slots:
     void endsAskedForAreNotDiagnosed();
     void disconnectClosesAndLeavesNoChild_data();
     void disconnectClosesAndLeavesNoChild();
+    void disconnectWithinBudget_data();
+    void disconnectWithinBudget();
     void optionLikeHostIsRefused();
     void oversizedReplyEndsTheSession();
     void shutdownCommitsOnceAndNotAfterRefusal();
@@ -73,8 +80,23 @@ void TestNetconfSession::connectsAndFetchesSystemInformation()
     auto *info = rig.tab->findChild<QLabel *>(QStringLiteral("sessionInfoLabel"));
     QCOMPARE(info->text(), QStringLiteral("Session: 4242 | Capabilities: 8"));
     QVERIFY(!rig.log().contains(rig.peer.password()));
-    QVERIFY(rig.log().contains(password ? QLatin1String("Command: sshpass -e ssh -o")
-                                        : QLatin1String("Command: ssh -o")));
+    if (password) {
+        // Neither sshpass nor the ssh it runs holds the password in its environment.
+        const qint64 pid = rig.tab->netconfSession()->processId();
+        const QList<qint64> children = NetconfPeer::childrenOf(pid);
+        QVERIFY(!children.isEmpty());
+        for (const qint64 p : QList<qint64>{ pid } + children) {
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(p));
+            QVERIFY(environ.open(QIODevice::ReadOnly));
+            const QList<QByteArray> entries = environ.readAll().split('\0');
+            QVERIFY(entries.size() > 1);
+            for (const QByteArray &e : entries)
+                QVERIFY2(!e.startsWith("SSHPASS=") && !e.contains(rig.peer.password().toUtf8()),
+                         e.left(e.indexOf('=')).constData());
+        }
+    }
+    static const QRegularExpression command(QStringLiteral("Command: sshpass -d \\d+ ssh -o"));
+    QVERIFY(password ? rig.log().contains(command) : rig.log().contains(QLatin1String("Command: ssh -o")));
 
     // Client hello, then ids 1, 2, 3 at 200, 500 and 700 ms, id 4 1500 ms after id 3.
     QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("4")) > 0, kWaitMs);
@@ -105,6 +127,61 @@ void TestNetconfSession::connectsAndFetchesSystemInformation()
     QCOMPARE(sw.managementIp, QStringLiteral("127.0.0.1"));
     QCOMPARE(sw.totalPorts, 27);
     QCOMPARE(rig.setupSpy->count(), 0);
+}
+
+void TestNetconfSession::stateDisplay_data()
+{
+    QTest::addColumn<QString>("hello");
+    QTest::addColumn<QStringList>("shown");
+    // label | its style | Connect | Disconnect | session line | the panel's sys LED
+    const QString disconnected = QStringLiteral("Disconnected|font-weight: bold; color: #888;|on|off|hidden|"
+                                                "color: #ff0000; font-size: 16px;");
+    const QString connecting = QStringLiteral("Connecting...|font-weight: bold; color: #f90;|off|on|hidden|"
+                                              "color: #ff9900; font-size: 16px;");
+    const QString hello = QStringLiteral("Hello exchange...|font-weight: bold; color: #f90;|off|on|hidden|"
+                                         "color: #ff9900; font-size: 16px;");
+    QTest::newRow("hello accepted")
+        << "normal"
+        << QStringList{ connecting, hello,
+                        "Connected|font-weight: bold; color: #0a0;|off|on|shown|color: #00ff00; font-size: 16px;",
+                        disconnected };
+    QTest::newRow("hello without capabilities")
+        << "nocaps"
+        << QStringList{ connecting, hello,
+                        "Error|font-weight: bold; color: #f00;|on|on|hidden|color: #ff0000; font-size: 16px;",
+                        disconnected };
+}
+
+void TestNetconfSession::stateDisplay()
+{
+    QFETCH(QString, hello);
+    QFETCH(QStringList, shown);
+    Rig rig;
+    QVERIFY2(rig.start({ { "hello", hello } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    auto *label = rig.tab->findChild<QLabel *>(QStringLiteral("connectionStatusLabel"));
+    auto *info = rig.tab->findChild<QLabel *>(QStringLiteral("sessionInfoLabel"));
+    auto *led = rig.panel()->findChild<QLabel *>(QStringLiteral("sysLed"));
+    QVERIFY(led);
+    const auto display = [&] {
+        const auto onOff = [](const QWidget *w) { return w->isEnabled() ? "on" : "off"; };
+        return QStringList{ label->text(), label->styleSheet(), onOff(rig.button("connectButton")),
+                            onOff(rig.button("disconnectButton")), info->isHidden() ? "hidden" : "shown",
+                            led->styleSheet() }
+            .join(QLatin1Char('|'));
+    };
+    QCOMPARE(display().section(QLatin1Char('|'), 0, 4), shown.last().section(QLatin1Char('|'), 0, 4));
+    // What the tab shows once it has taken each state in (a state set twice shows once).
+    QStringList seen;
+    QObject::connect(rig.tab->netconfSession(), &NetconfSession::stateChanged, rig.tab.get(), [&] {
+        if (seen.isEmpty() || seen.last() != display())
+            seen << display();
+    });
+    rig.connect();
+    QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 3, kWaitMs);
+    QTest::qWait(100);
+    rig.button("disconnectButton")->click();
+    QCOMPARE(seen, shown);
 }
 
 void TestNetconfSession::helloVariants_data()
@@ -178,6 +255,14 @@ void TestNetconfSession::failedConnects()
                                                        : QJsonObject()),
              qPrintable(rig.peer.error()));
     QSignalSpy statusSpy(rig.tab.get(), &NetconfTab::statusMessage);
+    // The offer opens a box in the window: it comes from the event loop, after the child's
+    // handlers have returned (and released the child).
+    int offeredInsideHandler = 0;
+    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, rig.tab.get(),
+                     [&rig, &offeredInsideHandler] {
+                         if (rig.tab->netconfSession()->process())
+                             ++offeredInsideHandler;
+                     });
     rig.useKey();
     int port = rig.peer.port();
     if (kind == QLatin1String("password")) {
@@ -197,11 +282,11 @@ void TestNetconfSession::failedConnects()
         QVERIFY(rig.log().contains(QStringLiteral("ssh-keygen -R \"[127.0.0.1]:%1\"").arg(port)));
     if (kind == QLatin1String("closed"))
         QVERIFY(rig.log().contains(QStringLiteral("Connection refused on port %1.\nNETCONF-YANG may not "
-                                                  "be enabled on the switch.").arg(port)
-                                       .replace(QLatin1Char('\n'), QLatin1Char('\n'))));
+                                                  "be enabled on the switch.").arg(port)));
     // The offer comes after the end, once; nothing comes later.
     QTest::qWait(300);
     QCOMPARE(rig.setupSpy->count(), offers);
+    QCOMPARE(offeredInsideHandler, 0);
     QStringList statuses;
     for (const QList<QVariant> &args : statusSpy)
         statuses << args.at(0).toString();
@@ -213,25 +298,40 @@ void TestNetconfSession::failedConnects()
 void TestNetconfSession::endsAskedForAreNotDiagnosed_data()
 {
     QTest::addColumn<bool>("destroy");
-    QTest::newRow("Disconnect in hello exchange") << false;
-    QTest::newRow("tab destroyed while connecting") << true;
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("Disconnect in hello exchange") << false << false;
+    QTest::newRow("tab destroyed while connecting") << true << false;
+    QTest::newRow("tab destroyed while connected") << true << true;
 }
 
 void TestNetconfSession::endsAskedForAreNotDiagnosed()
 {
     QFETCH(bool, destroy);
+    QFETCH(bool, connected);
     Rig rig;
-    QVERIFY2(rig.start({ { "hello", "silent" } }), qPrintable(rig.peer.error()));
+    QVERIFY2(rig.start(connected ? QJsonObject() : QJsonObject{ { "hello", "silent" } }),
+             qPrintable(rig.peer.error()));
     rig.useKey();
     int offers = 0;
-    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, [&offers] { ++offers; });
+    int signalsRaised = 0;
+    QObject counter;
+    QObject::connect(rig.tab.get(), &NetconfTab::netconfSetupRequested, &counter, [&offers] { ++offers; });
+    for (auto signal : { &NetconfTab::statusMessage, &NetconfTab::hostChanged })
+        QObject::connect(rig.tab.get(), signal, &counter, [&signalsRaised] { ++signalsRaised; });
     rig.connect();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.state(), NetconfSessionState::HelloExchange, kWaitMs);
+    if (connected)
+        QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("3")) > 0, kWaitMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(rig.state(), NetconfSessionState::HelloExchange, kWaitMs);
     const qint64 pid = rig.tab->netconfSession()->processId();
     QVERIFY(pid > 0);
+    const QString closeId = rig.tab->netconfSession()->peekMessageId();
     if (destroy) {
         rig.setupSpy.reset();
+        signalsRaised = 0;
+        // Replies read while the tab closes its session reach nothing of it.
         rig.tab.reset();
+        QCOMPARE(signalsRaised, 0);
     } else {
         rig.button("disconnectButton")->click();
         QCOMPARE(rig.state(), NetconfSessionState::Disconnected);
@@ -239,6 +339,8 @@ void TestNetconfSession::endsAskedForAreNotDiagnosed()
         QVERIFY(!rig.log().contains(QLatin1String("[ERROR]")));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!NetconfPeer::processAlive(pid), 5000);
+    if (connected)
+        QCOMPARE(rig.received(closeId).value(QStringLiteral("op")).toString(), QStringLiteral("close-session"));
     QTest::qWait(kHelloTimeoutMs / 2);
     QCOMPARE(offers, 0);
 }
@@ -278,6 +380,41 @@ void TestNetconfSession::disconnectClosesAndLeavesNoChild()
         QTRY_VERIFY_WITH_TIMEOUT(!NetconfPeer::processAlive(child), 5000);
     QCOMPARE(rig.setupSpy->count(), 0);
     QVERIFY(!rig.log().contains(QLatin1String("[ERROR]")));
+}
+
+void TestNetconfSession::disconnectWithinBudget_data()
+{
+    QTest::addColumn<bool>("ignoreTerm");
+    QTest::newRow("peer ignores the end of its input") << false;
+    QTest::newRow("ssh also ignores SIGTERM") << true;
+}
+
+void TestNetconfSession::disconnectWithinBudget()
+{
+    QFETCH(bool, ignoreTerm);
+    Rig rig;
+    QVERIFY2(rig.start({ { "lingerSeconds", 8 } }), qPrintable(rig.peer.error()));
+    rig.useKey();
+    QVERIFY(rig.peer.setClientIgnoresTerm(ignoreTerm));
+    rig.connect();
+    QTRY_VERIFY_WITH_TIMEOUT(rig.receivedAt(QStringLiteral("3")) > 0, kWaitMs);
+    const qint64 pid = rig.tab->netconfSession()->processId();
+
+    QElapsedTimer clock;
+    qint64 resumed = -1;
+    QTimer::singleShot(0, rig.tab.get(), [&] { resumed = clock.elapsed(); });
+    clock.start();
+    rig.button("disconnectButton")->click();
+    QTRY_VERIFY(resumed >= 0);
+    qInfo("Disconnect, %s: %lld ms from the click until the event loop ran again",
+          QTest::currentDataTag(), resumed);
+    // The close keeps to 3000 ms; the rest is room for a loaded machine.
+    QVERIFY2(resumed <= 4000, qPrintable(QString::number(resumed)));
+    QCOMPARE(rig.state(), NetconfSessionState::Disconnected);
+    QVERIFY(!NetconfPeer::processAlive(pid));
+    QCOMPARE(rig.log().contains(QLatin1String("[WARN] SSH process did not exit; killed.")), ignoreTerm);
+    QVERIFY(rig.log().contains(QLatin1String("Session disconnected.")));
+    QCOMPARE(rig.setupSpy->count(), 0);
 }
 
 void TestNetconfSession::optionLikeHostIsRefused()

@@ -299,6 +299,17 @@ void TestNetconfViews::interfaceForm()
     // Outside the list: the form stays.
     emit table->cellClicked(7, 0);
     QCOMPARE(rig.label("selectedInterfaceLabel"), QStringLiteral("Editing: Gi1/4"));
+
+    // What the interface edit does not carry cannot be mistaken for something it applies.
+    for (const char *name : { "ifSpeedCombo", "ifDuplexCombo", "ifPoeCheck", "ifAllowedVlansEdit",
+                              "ifNativeVlanSpin" }) {
+        const QWidget *field = rig.w<QWidget>(name);
+        QVERIFY2(!field->isEnabled(), name);
+        QCOMPARE(field->toolTip(), QStringLiteral("Not set over NETCONF by this page."));
+    }
+    for (const char *name : { "ifDescriptionEdit", "ifModeCombo", "ifAccessVlanSpin", "ifShutdownCheck",
+                              "ifPortfastCheck", "ifBpduGuardCheck" })
+        QVERIFY2(rig.w<QWidget>(name)->isEnabled(), name);
 }
 
 void TestNetconfViews::interfaceButtonsWithoutSelection()
@@ -409,7 +420,10 @@ void TestNetconfViews::multicastTables()
     emit rig.w<QTableWidget>("igmpVlanTable")->cellClicked(2, 3);
     QCOMPARE(spin->value(), 20);
     QVERIFY(!enable->isChecked());
-    QCOMPARE(rig.w<QSpinBox>("igmpQuerierSpin")->text(), QStringLiteral("Disabled"));
+    auto *querier = rig.w<QSpinBox>("igmpQuerierSpin");
+    QCOMPARE(querier->text(), QStringLiteral("Disabled"));
+    querier->setValue(3600);
+    QCOMPARE(querier->text(), QStringLiteral("3600"));
 }
 
 void TestNetconfViews::yangBrowser()
@@ -488,26 +502,25 @@ void TestNetconfViews::yangBrokenXmlAndFilter()
 void TestNetconfViews::compare()
 {
     ViewRig rig;
-    rig.w<QPushButton>("compareButton")->click();
-    QCOMPARE(rig.prompter.lastCall().kind, ScriptedPrompter::Kind::Information);
-    QCOMPARE(rig.prompter.lastCall().text,
-             QStringLiteral("No running config loaded yet.\nRetrieve the running config first, then compare."));
-
-    const auto config = [](const char *id, const char *description) {
+    const auto config = [](const QString &id, const char *description) {
         return reply(id, QStringLiteral("<data><interfaces xmlns=\"%1\"><interface><name>eth0</name>"
                                         "<description>%2</description></interface></interfaces></data>")
                              .arg(kIetf, QLatin1String(description)));
     };
-    rig.remember(NetconfRequest::RunningConfig, QStringLiteral("70"));
-    rig.deliver(config("70", "lab &amp; test"));
+    // No running configuration yet: it is asked for first, then the candidate. Disconnected,
+    // the requests are refused; their answers are still recognised by id.
+    const QString running = rig.tab.netconfSession()->peekMessageId();
+    rig.w<QPushButton>("compareButton")->click();
+    QVERIFY(rig.prompter.calls().isEmpty());
+    QCOMPARE(rig.label("configStatusLabel"), QStringLiteral("Retrieving running config for comparison..."));
+    rig.deliver(config(running, "lab &amp; test"));
     auto *view = rig.w<QPlainTextEdit>("configView");
     QVERIFY(view->toPlainText().contains(QLatin1String("<description>lab &amp; test</description>")));
-
-    // Disconnected, the candidate request is refused; its answer is still recognised by id.
-    const QString id = rig.tab.netconfSession()->peekMessageId();
-    rig.w<QPushButton>("compareButton")->click();
     QCOMPARE(rig.label("configStatusLabel"), QStringLiteral("Retrieving candidate for comparison..."));
-    rig.deliver(config(qPrintable(id), "edited"));
+
+    const QString id = QString::number(running.toInt() + 1);
+    QCOMPARE(rig.tab.netconfSession()->peekMessageId(), QString::number(id.toInt() + 1));
+    rig.deliver(config(id, "edited"));
     QCOMPARE(rig.label("configStatusLabel"), QStringLiteral("Compare: 2 line(s) differ"));
     const QStringList lines = view->toPlainText().split('\n');
     QVERIFY(lines.contains(QStringLiteral("-       <description>lab &amp; test</description>")));
@@ -516,7 +529,7 @@ void TestNetconfViews::compare()
 
     const QString again = rig.tab.netconfSession()->peekMessageId();
     rig.w<QPushButton>("compareButton")->click();
-    rig.deliver(config(qPrintable(again), "lab &amp; test"));
+    rig.deliver(config(again, "lab &amp; test"));
     QCOMPARE(rig.label("configStatusLabel"), QStringLiteral("Compare: running and candidate are identical"));
 }
 

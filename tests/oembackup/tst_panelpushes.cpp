@@ -11,6 +11,8 @@
 #include "testmain.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QPushButton>
 
 using namespace oembackup;
@@ -60,6 +62,7 @@ class TestPanelPushes : public QObject
 private slots:
     void portPushWithItsPauses_data();
     void portPushWithItsPauses();
+    void portPushIsASequenceThatReportsErrors();
     void portStoredWhileDisconnected();
     void reinitialiseOnItsTimeline_data();
     void reinitialiseOnItsTimeline();
@@ -97,9 +100,15 @@ void TestPanelPushes::portPushWithItsPauses()
         edited = d->getConfig();
         pressOk(d);
     });
+    QElapsedTimer slot;
+    slot.start();
     emit r.panel()->portDoubleClicked(port);
+    // The lines follow on their timers: the window never waits for them.
+    QVERIFY2(slot.elapsed() < 400, qPrintable(QString::number(slot.elapsed())));
     QCOMPARE(r.modal.handled, 1);
-    QCOMPARE(r.status(), QStringLiteral("Port %1 configuration updated").arg(fullName));
+    QVERIFY(!r.sw.received().contains("end\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.status(),
+                              QStringLiteral("Port %1 configuration updated").arg(fullName), 5000);
     QCOMPARE(r.panel()->portConfig(port).vlan, edited.vlan);
     QCOMPARE(r.panel()->portConfig(port).mode, edited.mode);
     if (port == 1)
@@ -120,6 +129,38 @@ void TestPanelPushes::portPushWithItsPauses()
         expected.append(at);
     expected.append(at);
     QVERIFY2(near(got, expected, 60), qPrintable(describe(got)));
+}
+
+void TestPanelPushes::portPushIsASequenceThatReportsErrors()
+{
+    QTemporaryDir dir;
+    WindowRig r;
+    QVERIFY(r.start(ownScenario(dir, QStringLiteral("privileged"),
+                                { { QStringLiteral("config_reject"),
+                                    QJsonArray{ QStringLiteral("description") } } })));
+    QVERIFY(r.waitForSession("Switch#"));
+    r.modal.on<PortConfigDialog>([](PortConfigDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("descriptionEdit"))->setText(QStringLiteral("cell uplink"));
+        pressOk(d);
+    });
+    emit r.panel()->portDoubleClicked(1);
+    QCOMPARE(r.modal.handled, 1);
+
+    // While it types, nothing else may: the next dialog does not even open.
+    r.modal.on<QDialog>([](QDialog *d) { d->reject(); });
+    r.action(QStringLiteral("Switch S&ettings..."))->trigger();
+    emit r.panel()->portDoubleClicked(2);
+    QCOMPARE(r.modal.handled, 0);
+    QCOMPARE(r.modal.strangers, 0);
+    QCOMPARE(r.status(), TimelineRunner::busyText());
+
+    const QString title = QStringLiteral("Switch Reported an Error");
+    QTRY_VERIFY_WITH_TIMEOUT(!r.boxes(ScriptedPrompter::Kind::Warning, title).isEmpty(), 5000);
+    QCOMPARE(r.boxes(ScriptedPrompter::Kind::Warning, title).first().text,
+             TimelineRunner::errorText(QStringLiteral("description cell uplink"),
+                                       QStringLiteral("% Invalid input detected at '^' marker.")));
+    QCOMPARE(r.status(), TimelineRunner::errorStatus());
+    QVERIFY(r.sw.received().contains("end\r"));   // the other lines were sent
 }
 
 void TestPanelPushes::portStoredWhileDisconnected()
@@ -225,10 +266,13 @@ void TestPanelPushes::switchSettingsPush()
         dialogLines = d->getCommands();
         pressOk(d);
     });
+    QElapsedTimer slot;
+    slot.start();
     r.action(QStringLiteral("Switch S&ettings..."))->trigger();
+    QVERIFY2(slot.elapsed() < 400, qPrintable(QString::number(slot.elapsed())));
     QCOMPARE(r.modal.handled, 1);
-    QCOMPARE(r.status(), QStringLiteral("Switch settings updated"));
     QCOMPARE(r.panel()->switchInfo().hostname, QStringLiteral("cell-7"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.status(), QStringLiteral("Switch settings updated"), 5000);
 
     QCOMPARE(dialogLines.first(), QStringLiteral("configure terminal"));
     QVERIFY(dialogLines.contains(QStringLiteral("hostname cell-7")));

@@ -8,6 +8,7 @@
 
 #include "configmgmt/configbackupdialog.h"
 #include "console/configcapture.h"
+#include "console/timelinerunner.h"
 #include "editors/vlaneditordialog.h"
 #include "testmain.h"
 
@@ -16,9 +17,11 @@
 #include <QPushButton>
 
 #include <QDir>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace oembackup;
 using kestrune::testkit::readAll;
@@ -87,6 +90,9 @@ private slots:
     void hostNamedFrontendGivesTheWholeConfiguration();
     void silentSwitchGivesAnIncompleteFile();
     void secondBackupRightAfterTheFirstIsWhole();
+    void refusedCommandWritesNoFile_data();
+    void refusedCommandWritesNoFile();
+    void longConfigurationWithLogLinesAtLineRate();
     void refusalsAndFailures();
     void captureIsOneSequenceAtATime();
     void disconnectEndsTheCapture();
@@ -213,6 +219,114 @@ void TestRunningBackup::secondBackupRightAfterTheFirstIsWhole()
     QCOMPARE(f.body, r.sw.sent().mid(mark2));
     QVERIFY(f.body.endsWith("end\r\nSwitch#"));
     QCOMPARE(r.prompter.count(ScriptedPrompter::Kind::Warning), 0);
+}
+
+void TestRunningBackup::refusedCommandWritesNoFile_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QByteArray>("before");   // typed first
+    QTest::addColumn<QByteArray>("prompt");
+    QTest::newRow("userPrompt") << "enable-secret" << QByteArray() << QByteArray("Switch>");
+    QTest::newRow("configurationMode") << "privileged" << QByteArray("configure terminal")
+                                        << QByteArray("Switch(config)#");
+}
+
+// A console that prints a log line every 0.7 s: the refusal ends the capture at once.
+void TestRunningBackup::refusedCommandWritesNoFile()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, prompt);
+    WindowRig r;
+    QVERIFY(r.start(scenario));
+    QVERIFY(r.waitForSession(before.isEmpty() ? prompt : QByteArray("Switch#")));
+    if (!before.isEmpty()) {
+        r.typeLine(QString::fromLatin1(before));
+        QVERIFY(r.sw.waitForSent(prompt));
+    }
+    QTimer chatter;
+    int logged = 0;
+    QObject::connect(&chatter, &QTimer::timeout, [&] {
+        r.sw.say(QByteArray("\r\n*Mar  1 00:02:%1.123: %LINK-3-UPDOWN: Interface "
+                            "GigabitEthernet1/3, changed state to down\r\n")
+                     .replace("%1", QByteArray::number(10 + logged++)));
+    });
+    chatter.start(700);
+    QTest::qWait(800);
+
+    const QString path = QDir::home().filePath(QStringLiteral("refused.txt"));
+    const double t0 = monotonicMs();
+    startBackup(r, path);
+    const QString title = QStringLiteral("Backup Failed");
+    QTRY_VERIFY_WITH_TIMEOUT(!r.boxes(ScriptedPrompter::Kind::Critical, title).isEmpty(), 5000);
+    const ScriptedPrompter::Call box = r.boxes(ScriptedPrompter::Kind::Critical, title).first();
+    QVERIFY2(box.atMs - t0 < 3000, qPrintable(QString::number(box.atMs - t0)));
+    QCOMPARE(box.text, QStringLiteral("The switch refused the command:\n\n  % Invalid input "
+                                      "detected at '^' marker.\n\nNo file was written."));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!r.status().startsWith(QLatin1String("Capturing")));
+    // Nothing holds the console any more.
+    QVERIFY(!r.w->findChild<TimelineRunner *>()->isBusy());
+    QTest::qWait(2000);
+    QCOMPARE(r.prompter.calls().size(), 2);   // the file dialog and the one box
+    QVERIFY(logged >= 4);
+}
+
+void TestRunningBackup::longConfigurationWithLogLinesAtLineRate()
+{
+    // About 100 KB: interface blocks, a log message among every 40 lines.
+    QString config = QStringLiteral("Building configuration...\n\nCurrent configuration : "
+                                    "102400 bytes\n!\nversion 17.9\nhostname @HOSTNAME@\n!\n");
+    int lines = 0;
+    for (int block = 0; config.size() < 100 * 1024; ++block) {
+        const QString text = QStringLiteral(
+            "interface GigabitEthernet2/%1\n description Drovane cell %2 uplink to cabinet row "
+            "%3\n switchport access vlan %4\n switchport mode access\n spanning-tree portfast\n!\n")
+                                 .arg(block % 16 + 1).arg(block).arg(block / 16).arg(100 + block % 11);
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            config += line + QLatin1Char('\n');
+            if (++lines % 40 == 0)
+                config += QStringLiteral("*Mar  1 00:%1:05.120: %LINK-3-UPDOWN: Interface "
+                                         "GigabitEthernet1/%2, changed state to down\n")
+                              .arg(lines / 40 % 60, 2, 10, QLatin1Char('0')).arg(lines % 8 + 3);
+        }
+    }
+    config += QStringLiteral("end\n");
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(QStringLiteral("show_running-config_100k.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(config.toUtf8());
+    }
+    WindowRig r;
+    QVERIFY(r.start(ownScenario(dir, QStringLiteral("backup"),
+                                { { QStringLiteral("commands"),
+                                    QJsonObject{ { QStringLiteral("show running-config"),
+                                                   QJsonObject{ { QStringLiteral("file"),
+                                                                  QStringLiteral("show_running-config_100k.txt") },
+                                                                { QStringLiteral("mode"),
+                                                                  QStringLiteral("privileged") } } } } } }),
+                    kLineRate));
+    QVERIFY(r.waitForSession("Switch#"));
+    const QString path = QDir::home().filePath(QStringLiteral("long.txt"));
+    const qsizetype mark = startBackup(r, path);
+    // About 107 s at 9600 baud.
+    QTRY_COMPARE_WITH_TIMEOUT(r.status(), QStringLiteral("Configuration saved: ") + path, 150000);
+
+    const QByteArray sent = r.sw.sent().mid(mark);
+    QVERIFY(sent.size() > 100 * 1024);
+    QVERIFY(sent.count("%LINK-3-UPDOWN:") > 50);
+    QByteArray withoutLog;
+    for (const QByteArray &line : sent.split('\n'))
+        if (!line.contains("%LINK-3-UPDOWN:"))
+            withoutLog += line + '\n';
+    withoutLog.chop(1);
+    const BackupFile f = split(readAll(path), 3);
+    QVERIFY(headerIsRight(f));
+    QVERIFY(!f.body.contains("%LINK"));
+    QCOMPARE(f.body, withoutLog);
+    QVERIFY(f.body.endsWith("end\r\nSwitch#"));
+    QCOMPARE(r.prompter.calls().size(), 1);   // no box
 }
 
 void TestRunningBackup::refusalsAndFailures()

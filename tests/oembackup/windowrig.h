@@ -7,28 +7,26 @@
 #include "console/sessionengine.h"
 #include "console/terminalwidget.h"
 #include "panel/switchpanelwidget.h"
+#include "modalhandler.h"
 #include "programfiles.h"
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace oembackup {
 
+using kestrune::testkit::ModalHandler;
 using kestrune::testkit::monotonicMs;
+using kestrune::testkit::ownScenario;
 using kestrune::testkit::ScriptedSwitch;
 using kestrune::testkit::TranscriptEntry;
 
@@ -92,68 +90,6 @@ inline QByteArray sentBetween(const QList<TranscriptEntry> &log, double fromMs, 
             out += e.bytes;
     return out;
 }
-
-// A scenario of the test's own, on top of one of the scripted console's.
-inline QString ownScenario(QTemporaryDir &dir, const QString &base, QJsonObject keys)
-{
-    keys.insert(QStringLiteral("inherits"), ScriptedSwitch::scenariosDir() + QLatin1Char('/') + base);
-    QFile f(dir.filePath(QStringLiteral("scenario.json")));
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write(QJsonDocument(keys).toJson());
-    return dir.path();
-}
-
-// Runs fn on the first modal dialog of type T once it shows; counts every modal dialog of
-// another type (and rejects it, so a test never hangs on one).
-class ModalHandler
-{
-public:
-    ModalHandler()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { poll(); });
-    }
-
-    template<typename T>
-    void on(std::function<void(T *)> fn)
-    {
-        handler = [fn](QWidget *w) {
-            auto *d = qobject_cast<T *>(w);
-            if (!d)
-                return false;
-            fn(d);
-            return true;
-        };
-        handled = 0;
-        strangers = 0;
-        timer.start();
-    }
-    void stop() { timer.stop(); }
-
-    int handled = 0;
-    int strangers = 0;
-
-private:
-    void poll()
-    {
-        auto *w = QApplication::activeModalWidget();
-        if (!w || w == busy)
-            return;
-        busy = w;
-        if (handler && handler(w)) {
-            ++handled;
-        } else if (auto *d = qobject_cast<QDialog *>(w)) {
-            ++strangers;
-            d->reject();
-        }
-        busy = nullptr;
-    }
-
-    std::function<bool(QWidget *)> handler;
-    QTimer timer;
-    QWidget *busy = nullptr;
-};
 
 // The console comes first: the window closes the port before the console and the pty stop.
 struct WindowRig : kestrune::testkit::SwitchConsole

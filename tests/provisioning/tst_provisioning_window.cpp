@@ -113,6 +113,7 @@ private slots:
 
     void dialogChecksBeforeSaving_data();
     void dialogChecksBeforeSaving();
+    void failedReadShowsPlaceholderAndKeepsTheStoredSecret_data();
     void failedReadShowsPlaceholderAndKeepsTheStoredSecret();
     void refusedStoreKeepsValuesForTheSession();
     void dialogFieldsAndButtons();
@@ -287,8 +288,26 @@ void TestProvisioningWindow::dialogChecksBeforeSaving()
     }
 }
 
+void TestProvisioningWindow::failedReadShowsPlaceholderAndKeepsTheStoredSecret_data()
+{
+    QTest::addColumn<QString>("typed");    // typed into the unread field
+    QTest::addColumn<bool>("cleared");     // and erased again
+    QTest::addColumn<bool>("ok");          // false: the dialog is closed
+    QTest::addColumn<QString>("stored");   // the store's entry afterwards
+    QTest::newRow("untouched") << "" << false << true << "k-ro-kept";
+    QTest::newRow("typed and cleared") << "k-ro-new" << true << true << "k-ro-kept";
+    QTest::newRow("typed and cleared, closed") << "k-ro-new" << true << false << "k-ro-kept";
+    QTest::newRow("typed") << "k-ro-new" << false << true << "k-ro-new";
+}
+
+// An unread secret left empty is never saved, whatever was typed and erased meanwhile: its
+// default would replace the changed secret in the store and on the switch.
 void TestProvisioningWindow::failedReadShowsPlaceholderAndKeepsTheStoredSecret()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, cleared);
+    QFETCH(bool, ok);
+    QFETCH(QString, stored);
     flag(PS::ReadOnlyCommunity);
     m_store->setSecret(entry(PS::ReadOnlyCommunity), QStringLiteral("k-ro-kept"));
     m_store->setFailing(true);
@@ -302,14 +321,22 @@ void TestProvisioningWindow::failedReadShowsPlaceholderAndKeepsTheStoredSecret()
         QCOMPARE(ro->placeholderText(), QStringLiteral("Not read from the password store"));
         QCOMPARE(field(d, "readWriteCommunityEdit")->text(), QStringLiteral("lantern"));
         QCOMPARE(field(d, "readWriteCommunityEdit")->placeholderText(), QString());
-        okButton(d)->click();
+        QTest::keyClicks(ro, typed);
+        if (cleared) {
+            ro->selectAll();
+            QTest::keyClick(ro, Qt::Key_Backspace);
+            QCOMPARE(ro->text(), QString());
+        }
+        if (ok)
+            okButton(d)->click();
     }));
     QVERIFY(settingsOf(w)->waitUntilIdle(3000));
     QCOMPARE(prompter.calls().size(), 0);
-    QCOMPARE(m_store->secret(entry(PS::ReadOnlyCommunity)), QStringLiteral("k-ro-kept"));
+    QCOMPARE(m_store->secret(entry(PS::ReadOnlyCommunity)), stored);
     QCOMPARE(groupKeys(), QStringList{ "readOnlyCommunityChanged" });
-    QCOMPARE(settingsOf(w)->secret(PS::ReadOnlyCommunity)->state(),
-             SecretSetting::State::Unreadable);
+    if (stored == QLatin1String("k-ro-kept"))
+        QCOMPARE(settingsOf(w)->secret(PS::ReadOnlyCommunity)->state(),
+                 SecretSetting::State::Unreadable);
 }
 
 void TestProvisioningWindow::refusedStoreKeepsValuesForTheSession()

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using kestrune::testkit::ScriptedSwitch;
@@ -69,6 +70,8 @@ private slots:
     void configurationModes();
     void interactiveCommands_data();
     void interactiveCommands();
+    void reloadAsksToSaveAChangedConfiguration_data();
+    void reloadAsksToSaveAChangedConfiguration();
     void loginBannerAsMotdHasIt();
     void keyGenerationScenarios_data();
     void keyGenerationScenarios();
@@ -328,6 +331,55 @@ void TestSwitchSim::interactiveCommands()
     QCOMPARE(s.seen.size(), at);   // it waits for the answer
     s.type(answer);
     QVERIFY2(s.waitFor(result, at - 10) > 0, s.seen.mid(at).constData());
+}
+
+void TestSwitchSim::reloadAsksToSaveAChangedConfiguration_data()
+{
+    QTest::addColumn<QString>("saveQuestion");   // the scenario's "save_question"
+    QTest::addColumn<QByteArray>("before");      // typed at "Switch#" before "reload"
+    QTest::addColumn<bool>("asks");
+    const QByteArray change = "configure terminal\rsnmp-server contact ops\rend\r";
+    QTest::newRow("unchanged") << "ask" << QByteArray() << false;
+    QTest::newRow("changed") << "ask" << change << true;
+    QTest::newRow("changed, then saved") << "ask" << change + "write memory\r" << false;
+    QTest::newRow("saved one erased") << "ask" << QByteArray("write erase\r\r") << true;
+    QTest::newRow("never asks") << "never" << QByteArray("write erase\r\r") << false;
+    QTest::newRow("keeps asking") << "insist" << QByteArray("write erase\r\r") << true;
+}
+
+void TestSwitchSim::reloadAsksToSaveAChangedConfiguration()
+{
+    QFETCH(QString, saveQuestion);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, asks);
+    const QTemporaryDir dir;
+    Session s;
+    QVERIFY(s.open(scenario(kestrune::testkit::ownScenario(
+        dir, QStringLiteral("privileged"), { { QStringLiteral("save_question"), saveQuestion } }))));
+    s.type("\r" + before);
+    QVERIFY(s.waitFor("Switch#") > 0);
+    QTest::qWait(300);
+    int at = int(s.seen.size());
+    QVERIFY(s.seen.endsWith("Switch#"));
+    s.type("reload\r");
+    const QByteArray question = "System configuration has been modified. Save? [yes/no]: ";
+    if (!asks) {
+        QVERIFY(s.waitFor("reload\r\nProceed with reload? [confirm]", at) > 0);
+        QVERIFY(!s.seen.contains(question));
+        return;
+    }
+    at = s.waitFor("reload\r\n" + question, at);
+    QVERIFY2(at > 0, s.seen.constData());
+    s.type("no\r");
+    if (saveQuestion == QLatin1String("insist")) {
+        QVERIFY(s.waitFor("no\r\n% Please answer 'yes' or 'no'.\r\n" + question, at) > 0);
+        return;
+    }
+    at = s.waitFor("no\r\nProceed with reload? [confirm]", at);
+    QVERIFY(at > 0);
+    s.type("\r");
+    QVERIFY(s.waitFor("System Bootstrap", at) > 0);
+    QVERIFY(!s.seen.mid(at).contains("Building configuration"));
 }
 
 void TestSwitchSim::loginBannerAsMotdHasIt()

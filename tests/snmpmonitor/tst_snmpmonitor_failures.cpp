@@ -1,7 +1,7 @@
 // The SNMP page when the agent does not answer: time-outs after snmpd is stopped by its pid
 // (texts, colours, one setup request per start, nothing from a run that was stopped), a host
-// that is no address, and a silent scripted agent that sees each request only once however
-// often the cycle comes round.
+// that is no address (refused here, so no setup request), a silent scripted agent that sees
+// each request only once however often the cycle comes round, and an emptied community.
 #include "monitorkit.h"
 #include "scriptedprompter.h"
 #include "scriptedsnmpagent.h"
@@ -43,6 +43,7 @@ private slots:
     void hostThatIsNoAddress();
     void emptyHostIsRefused();
     void silentAgentSeesEachRequestOnce();
+    void emptiedCommunityAsksWithTheDefault();
 };
 
 void SnmpMonitorFailuresTest::timeOutsAfterTheAgentStopped()
@@ -115,7 +116,11 @@ void SnmpMonitorFailuresTest::hostThatIsNoAddress()
     QCOMPARE(ledStyle(tab), kRedLed);
     QCOMPARE(messages.size(), kSnmpPollRequestCount);
     QCOMPARE(messages.first().at(0).toString(), QStringLiteral("SNMP Error: ") + why);
-    QCOMPARE(setup.size(), 1);
+    // Refused before anything left: that says nothing about the switch's agent.
+    tab.refreshNow();
+    QTest::qWait(50);
+    QCOMPARE(messages.size(), 2 * kSnmpPollRequestCount);
+    QCOMPARE(setup.size(), 0);
 }
 
 void SnmpMonitorFailuresTest::emptyHostIsRefused()
@@ -159,6 +164,38 @@ void SnmpMonitorFailuresTest::silentAgentSeesEachRequestOnce()
         QCOMPARE(uchar(d.at(pos)), uchar(spec.walk ? SnmpDataType::GetBulkRequest
                                                    : SnmpDataType::GetRequest));
         QVERIFY2(d.endsWith(SnmpCodec::encodeVarBindList(spec.oids)), qPrintable(spec.oids.first()));
+    }
+    tab.stopMonitoring();
+}
+
+// The field emptied by hand: Start asks with the default community, as the settings keep it,
+// and nothing is refused or offered.
+void SnmpMonitorFailuresTest::emptiedCommunityAsksWithTheDefault()
+{
+    ScriptedSnmpAgent agent;
+    QVERIFY2(agent.start(), qPrintable(agent.error()));
+    SnmpMonitorTab tab;
+    pointAt(tab, ScriptedSnmpAgent::host(), agent.port());
+    auto *edit = child<QLineEdit>(tab, "communityEdit");
+    QTRY_VERIFY(edit->isEnabled());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(edit->text().isEmpty());
+    QSignalSpy messages(&tab, &SnmpMonitorTab::statusMessage);
+    QSignalSpy setup(&tab, &SnmpMonitorTab::snmpSetupRequested);
+
+    tab.startMonitoring();
+    QVERIFY(waitUntilIdle(tab));
+    QTest::qWait(50);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.value(0).value(0).toString()));
+    QCOMPARE(setup.size(), 0);
+    const QList<ScriptedSnmpAgent::Received> got = agent.received();
+    QVERIFY(got.size() >= kSnmpPollRequestCount);
+    for (const ScriptedSnmpAgent::Received &r : got) {
+        int pos = 1;
+        SnmpCodec::decodeLength(r.datagram, pos);
+        SnmpCodec::decodeInteger(r.datagram, pos);
+        QCOMPARE(SnmpCodec::decodeOctetString(r.datagram, pos), SnmpClient::defaultCommunity().toUtf8());
     }
     tab.stopMonitoring();
 }

@@ -76,29 +76,51 @@ private slots:
         QCOMPARE(store.secret(kEntry), QStringLiteral("kept-secret"));
     }
 
+    void unreadableCommunity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("untouched") << "" << false << "kept-secret";
+        QTest::newRow("typed and cleared") << "typed-1" << true << "kept-secret";
+        QTest::newRow("typed") << "typed-1" << false << "typed-1";
+    }
+
+    // An unreadable community says so; the field then replaces it only with a community typed
+    // in, never with the default an emptied field stands for once the community was read.
     void unreadableCommunity()
     {
+        QFETCH(QString, typed);
+        QFETCH(bool, cleared);
+        QFETCH(QString, stored);
         store.setSecret(kEntry, QStringLiteral("kept-secret"));
         flagChanged(QStringLiteral("SNMPMonitor"), QStringLiteral("community"));
         store.setResponseDelay(-1);
-        SnmpMonitorTab tab;
-        store.setFailing(true);
-        store.releaseHeld();
-        QTRY_VERIFY(ready(tab));
-        auto *edit = child<QLineEdit>(tab, "communityEdit");
-        QVERIFY(edit->text().isEmpty());
-        QCOMPARE(edit->placeholderText(), QStringLiteral("Not read from the password store"));
-        QVERIFY(child<QPushButton>(tab, "connectButton")->isEnabled());
+        {
+            SnmpMonitorTab tab;
+            store.setFailing(true);
+            store.releaseHeld();
+            QTRY_VERIFY(ready(tab));
+            auto *edit = child<QLineEdit>(tab, "communityEdit");
+            QVERIFY(edit->text().isEmpty());
+            QCOMPARE(edit->placeholderText(), QStringLiteral("Not read from the password store"));
+            QVERIFY(child<QPushButton>(tab, "connectButton")->isEnabled());
 
-        // Not typed: nothing goes to the store. Typed: it does.
-        tab.saveSettings();
-        QCOMPARE(store.heldJobs(), 0);
-        store.setFailing(false);
-        QTest::keyClicks(edit, QStringLiteral("typed-1"));
-        tab.saveSettings();
-        QCOMPARE(store.heldJobs(), 1);
-        store.releaseHeld();
-        QCOMPARE(store.secret(kEntry), QStringLiteral("typed-1"));
+            store.setFailing(false);
+            QTest::keyClicks(edit, typed);
+            if (cleared) {
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Backspace);
+                QVERIFY(edit->text().isEmpty());
+            }
+            tab.saveSettings();
+            QCOMPARE(store.heldJobs(), stored == typed ? 1 : 0);
+            store.releaseHeld();
+            store.setResponseDelay(0);
+        }   // the tab saves once more as it goes
+        QTest::qWait(50);
+        QCOMPARE(store.secret(kEntry), stored);
+        QVERIFY(QSettings().value(QStringLiteral("SNMPMonitor/communityChanged")).toBool());
     }
 
     void defaultIsTheProvisioningCommunity()

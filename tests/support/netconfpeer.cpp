@@ -243,9 +243,7 @@ bool NetconfPeer::writeFiles()
         m_error = QStringLiteral("cannot write the peer's files");
         return false;
     }
-    const QByteArray wrapper = "#!/bin/sh\nexec /usr/bin/ssh -F '"
-        + QFile::encodeName(path(QStringLiteral("ssh_config"))) + "' \"$@\"\n";
-    if (!writeFile(path(QStringLiteral("bin/ssh")), wrapper, 0755)) {
+    if (!setClientIgnoresTerm(false)) {
         m_error = QStringLiteral("cannot write the ssh wrapper");
         return false;
     }
@@ -448,6 +446,14 @@ void NetconfPeer::useClientWrapper(bool passwordLogin)
     const QByteArray dir = QFile::encodeName(wrapperDir());
     if (!current.startsWith(dir + ':'))
         qputenv("PATH", dir + ':' + current);
+}
+
+bool NetconfPeer::setClientIgnoresTerm(bool on)
+{
+    const QByteArray wrapper = QByteArray("#!/bin/sh\n") + (on ? "trap '' TERM\n" : "")
+        + "exec /usr/bin/ssh -F '" + QFile::encodeName(path(QStringLiteral("ssh_config")))
+        + "' \"$@\"\n";
+    return writeFile(path(QStringLiteral("bin/ssh")), wrapper, 0755);
 }
 
 bool NetconfPeer::recordWrongHostKey()

@@ -52,6 +52,8 @@ public:
     // The client wrapper's folder goes first on this process's PATH; key login (BatchMode)
     // or password login (publickey off) in its config.
     void useClientWrapper(bool passwordLogin = false);
+    // The wrapper starts ssh with SIGTERM ignored (ssh keeps an ignored SIGTERM ignored).
+    bool setClientIgnoresTerm(bool on);
     QString wrapperDir() const;
     QString knownHostsFile() const;
     // Records another key for this server, so ssh refuses the real one.

@@ -2,6 +2,8 @@
 
 #include "ptypair.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -49,6 +51,13 @@ void ScriptedPrompter::answerCancel()
     enqueue(a);
 }
 
+void ScriptedPrompter::holdOpen(int ms)
+{
+    Answer a;
+    a.holdMs = ms;
+    enqueue(a);
+}
+
 void ScriptedPrompter::enqueue(const Answer &answer)
 {
     m_answers.append(answer);
@@ -86,6 +95,21 @@ ScriptedPrompter::Answer ScriptedPrompter::next(bool *scripted)
     return *scripted ? m_answers.takeFirst() : Answer();
 }
 
+void ScriptedPrompter::record(Call c, const Answer &a)
+{
+    c.atMs = kestrune::testkit::monotonicMs();
+    c.closedAtMs = c.atMs;
+    m_calls.append(c);
+    if (a.holdMs <= 0)
+        return;
+    const qsizetype at = m_calls.size() - 1;
+    QEventLoop loop;
+    QTimer::singleShot(a.holdMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (at < m_calls.size())   // clear() while it was open
+        m_calls[at].closedAtMs = kestrune::testkit::monotonicMs();
+}
+
 QMessageBox::StandardButton ScriptedPrompter::box(Kind kind, QWidget *parent,
                                                   const QString &title, const QString &text,
                                                   QMessageBox::StandardButtons buttons,
@@ -111,8 +135,7 @@ QMessageBox::StandardButton ScriptedPrompter::box(Kind kind, QWidget *parent,
         c.answeredButton = escapeButton(buttons);
     }
     c.accepted = true;
-    c.atMs = kestrune::testkit::monotonicMs();
-    m_calls.append(c);
+    record(c, a);
     return c.answeredButton;
 }
 
@@ -124,7 +147,6 @@ int ScriptedPrompter::ask(QWidget *parent, const MessageBoxSpec &spec)
     c.title = spec.title;
     c.text = spec.text;
     c.box = spec;
-    c.atMs = kestrune::testkit::monotonicMs();
     bool scripted = false;
     const Answer a = next(&scripted);
     int index = MessageBoxSpec::Cancelled;
@@ -142,7 +164,7 @@ int ScriptedPrompter::ask(QWidget *parent, const MessageBoxSpec &spec)
     }
     c.accepted = index != MessageBoxSpec::Cancelled;
     c.answeredText = c.accepted ? spec.buttons.at(index).text : QString();
-    m_calls.append(c);
+    record(c, a);
     return index;
 }
 

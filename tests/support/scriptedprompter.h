@@ -37,6 +37,7 @@ public:
         MessageBoxSpec box;                 // every field of an ask() box
         QString answeredText;               // ask(): the custom button clicked, empty for Cancel
         double atMs = 0;                    // boxes: when asked, on kestrune::testkit::monotonicMs()
+        double closedAtMs = 0;              // boxes: when answered, on the same clock
     };
 
     // One scripted reaction. A box takes `button` (NoButton: its default); an ask() box takes
@@ -49,6 +50,9 @@ public:
         QString text;
         int number = 0;
         bool accepted = true;
+        // A box stays open this long before it is answered, running the event loop as a
+        // real modal box does.
+        int holdMs = 0;
     };
 
     ScriptedPrompter();
@@ -59,6 +63,7 @@ public:
     void answerButton(const QString &text);            // next ask() box: its custom button
     void answerInt(int number);                        // next getInt
     void answerCancel();                               // next dialog is cancelled
+    void holdOpen(int ms);                             // next box: open ms, then its default
     void enqueue(const Answer &answer);
 
     const QList<Call> &calls() const { return m_calls; }
@@ -108,6 +113,8 @@ private:
                                     const QString &text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton);
     Answer next(bool *scripted);
+    // Records the call, then keeps the box open for the answer's hold.
+    void record(Call c, const Answer &a);
     QString fileDialog(Kind kind, QWidget *parent, const QString &caption, const QString &dir,
                        const QString &filter);
 

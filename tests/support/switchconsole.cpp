@@ -1,8 +1,20 @@
 #include "switchconsole.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 
 namespace kestrune::testkit {
+
+QString ownScenario(const QTemporaryDir &dir, const QString &base, QJsonObject keys)
+{
+    keys.insert(QStringLiteral("inherits"), ScriptedSwitch::scenariosDir() + QLatin1Char('/') + base);
+    QFile f(dir.filePath(QStringLiteral("scenario.json")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(keys).toJson()) < 0)
+        return QString();
+    return dir.path();
+}
 
 bool SwitchConsole::start(const ScriptedSwitch::Options &options)
 {

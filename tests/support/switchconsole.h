@@ -8,7 +8,15 @@
 
 #include "console/serialmanager.h"
 
+#include <QJsonObject>
+
+class QTemporaryDir;
+
 namespace kestrune::testkit {
+
+// A scenario of the test's own in dir, on top of one of the scripted console's (base): keys
+// replace the base's. Returns the scenario's folder, or an empty text when it cannot be written.
+QString ownScenario(const QTemporaryDir &dir, const QString &base, QJsonObject keys);
 
 struct SwitchConsole
 {

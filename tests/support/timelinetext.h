@@ -23,6 +23,18 @@ inline QString describeStep(const TimelineStep &s, ClosingText closing)
         return QStringLiteral("%1 secret %2 | %3").arg(s.atMs).arg(s.line, s.shown);
     case Kind::PromptAnswer:
         return QStringLiteral("%1 answer %2 %3").arg(s.atMs).arg(s.prompt, s.line);
+    case Kind::Questions: {
+        QStringList replies;
+        for (const TimelineStep::Reply &r : s.replies)
+            replies << QStringLiteral("%1 -> %2%3")
+                           .arg(r.prompt,
+                                r.line.isEmpty() ? QString::fromLatin1(r.bytes.toHex()) : r.line,
+                                r.last ? QStringLiteral(" (last)") : QString());
+        return QStringLiteral("%1 questions within %2: %3")
+            .arg(s.atMs)
+            .arg(s.waitMs)
+            .arg(replies.join(QStringLiteral(" | ")));
+    }
     case Kind::Status:
         return QStringLiteral("%1 status %2 (%3)").arg(s.atMs).arg(s.status).arg(s.statusMs);
     case Kind::Closing: {

@@ -1,6 +1,7 @@
 #include "scriptedprompter.h"
 #include "testmain.h"
 
+#include <QTimer>
 #include <QWidget>
 
 // The scripted prompter is what every dialog test relies on: it must stand in for the real
@@ -66,6 +67,24 @@ private slots:
         QCOMPARE(int(c.buttons), buttons);
         QCOMPARE(int(c.answeredButton), expected);
         QCOMPARE(p.pendingAnswers(), 0);
+    }
+
+    // Held open, a box lets timers and posted calls run, as a real modal box does, and is
+    // then answered with its default.
+    void heldBoxRunsTheEventLoop()
+    {
+        ScriptedPrompter p;
+        p.holdOpen(300);
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(50);
+        const auto got = Prompter::instance().warning(nullptr, QStringLiteral("Wait"),
+                                                      QStringLiteral("Held"));
+        QCOMPARE(got, QMessageBox::Ok);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        const auto c = p.lastCall();
+        QVERIFY(c.closedAtMs - c.atMs >= 290);
     }
 
     void inputDialogsAnswerInOrderThenCancel()

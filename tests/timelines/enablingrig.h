@@ -17,6 +17,7 @@
 #include "snmp/snmpmonitortab.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
@@ -37,8 +38,8 @@ namespace {
 
 // The moments the needles reached the console, each searched after the one before, in the
 // bytes received from `after` on; -1 for one not found (and for all after it).
-QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
-                              const QList<QByteArray> &needles)
+inline QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
+                                     const QList<QByteArray> &needles)
 {
     QByteArray stream;
     QList<double> ends;   // time of each byte's chunk, by position
@@ -59,7 +60,7 @@ QList<double> receivedInOrder(const QList<TranscriptEntry> &log, double after,
     return times;
 }
 
-QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
+inline QByteArray receivedSince(const QList<TranscriptEntry> &log, double after)
 {
     QByteArray stream;
     for (const TranscriptEntry &e : log)
@@ -124,6 +125,16 @@ struct EnablingRig : kestrune::testkit::SwitchConsole
         child<QLineEdit>("usernameEdit")->setText(user);
         child<QLineEdit>("passwordEdit")->setText(password);
         child<QLineEdit>("enablePasswordEdit")->setText(enable);
+    }
+
+    // A tab's offer to enable its protocol, as the window takes it: from a queued call.
+    void offerSnmpSetup() { offer([this] { emit snmpTab()->snmpSetupRequested(); }); }
+    void offerNetconfSetup() { offer([this] { emit netconfTab()->netconfSetupRequested(); }); }
+    template<typename Emit>
+    void offer(Emit emitIt)
+    {
+        emitIt();
+        QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
     }
 
     // Connected, with the first prompt and "terminal length 0" behind.

@@ -76,7 +76,7 @@ void TestNetconfEnabling::enableNetconfScaled()
     QVERIFY(r.connectAndSettle("Switch>"));
     r.prompter.answerButton(QStringLiteral("Enable NETCONF"));
     const double t0 = monotonicMs();
-    emit r.netconfTab()->netconfSetupRequested();
+    r.offerNetconfSetup();
     QTRY_COMPARE_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Information).size(), 1, 16000);
 
     const ScriptedPrompter::Call confirm = r.calls(ScriptedPrompter::Kind::Box).value(0);
@@ -142,7 +142,7 @@ void TestNetconfEnabling::killedPortEndsItOnce()
     QVERIFY(r.connectAndSettle("Switch>"));
     r.prompter.answerButton(QStringLiteral("Enable NETCONF"));
     const double t0 = monotonicMs();
-    emit r.netconfTab()->netconfSetupRequested();
+    r.offerNetconfSetup();
     QVERIFY(r.sw.waitForReceived("aaa new-model\r", 3000));
     r.pty.kill();
     QTRY_VERIFY_WITH_TIMEOUT(!r.serial()->isConnected(), 5000);

@@ -1,16 +1,29 @@
 // SNMP enabling from the main window against the scripted switch console: the eight writes
 // at their offsets and the closing box, Cancel and a closed port, a rejected line reported,
-// one sequence at a time, and communities the switch would misread refused.
+// one sequence at a time, and communities the switch would misread refused. And the offer
+// itself, held open against a silent scripted agent: the polling goes on behind it.
 
 #include "enablingrig.h"
+#include "scriptedsnmpagent.h"
 #include "testmain.h"
 
 #include "app/enablingsequences.h"
 #include "common/configvalue.h"
 #include "common/provisioningsettings.h"
 #include "console/sessionengine.h"
+#include "snmp/snmpcodec.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+
+#include <QJsonDocument>
 
 #include <optional>
+
+using kestrune::testkit::ScriptedSnmpAgent;
 
 namespace {
 
@@ -23,15 +36,16 @@ const QList<QByteArray> kSnmpLines{ "\r\n",
                                     "end\r",
                                     "write memory\r" };
 
-// A scenario of the test's own beside the shipped ones.
-QString scenarioWith(const QTemporaryDir &dir, const QString &base, const QByteArray &extra)
+// The request id of an SNMP request datagram.
+int requestIdOf(const QByteArray &d)
 {
-    QFile f(dir.filePath(QStringLiteral("scenario.json")));
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write("{\"inherits\": \"" + (ScriptedSwitch::scenariosDir() + u'/' + base).toUtf8()
-            + "\", " + extra + "}\n");
-    return dir.path();
+    int pos = 1;
+    SnmpCodec::decodeLength(d, pos);
+    SnmpCodec::decodeInteger(d, pos);       // version
+    SnmpCodec::decodeOctetString(d, pos);   // community
+    ++pos;                                  // the PDU's tag
+    SnmpCodec::decodeLength(d, pos);
+    return SnmpCodec::decodeInteger(d, pos);
 }
 
 } // namespace
@@ -48,6 +62,7 @@ private slots:
     void oneSequenceAtATime();
     void communitiesTheSwitchWouldMisread_data();
     void communitiesTheSwitchWouldMisread();
+    void pollingGoesOnWhileTheOfferIsOpen();
 };
 
 void TestSnmpEnabling::enableSnmpAtFullScale()
@@ -57,7 +72,7 @@ void TestSnmpEnabling::enableSnmpAtFullScale()
     QVERIFY(r.connectAndSettle("Switch>"));
     r.prompter.answerButton(QStringLiteral("Enable SNMP"));
     const double t0 = monotonicMs();
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QTRY_COMPARE_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Information).size(), 1, 12000);
 
     const ScriptedPrompter::Call confirm = r.calls(ScriptedPrompter::Kind::Box).value(0);
@@ -116,7 +131,7 @@ void TestSnmpEnabling::cancelAndClosedPortWriteNothing()
     EnablingRig r;
     QVERIFY(r.start(QStringLiteral("default"), 0.1));
     // Closed port: the warning only, before any box.
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QCOMPARE(r.prompter.calls().size(), 1);
     QCOMPARE(r.prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
     QCOMPARE(r.prompter.lastCall().title, QStringLiteral("SNMP Not Responding"));
@@ -126,7 +141,7 @@ void TestSnmpEnabling::cancelAndClosedPortWriteNothing()
     const QByteArray before = r.sw.received();
     r.prompter.clear();
     r.prompter.answerCancel();
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QTest::qWait(1000);
     QCOMPARE(r.prompter.calls().size(), 1);
     QCOMPARE(r.prompter.lastCall().kind, ScriptedPrompter::Kind::Box);
@@ -137,7 +152,7 @@ void TestSnmpEnabling::cancelAndClosedPortWriteNothing()
 void TestSnmpEnabling::rejectedLineIsReported_data()
 {
     QTest::addColumn<QString>("base");
-    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<QByteArray>("extra");   // scenario keys, as JSON members
     QTest::addColumn<QByteArray>("prompt");
     QTest::addColumn<double>("scale");
     QTest::addColumn<QString>("line");
@@ -164,11 +179,12 @@ void TestSnmpEnabling::rejectedLineIsReported()
     QFETCH(QString, reply);
     const QTemporaryDir dir;
     EnablingRig r;
-    QVERIFY(r.start(scenarioWith(dir, base, extra), scale));
+    const QJsonObject keys = QJsonDocument::fromJson("{" + extra + "}").object();
+    QVERIFY(r.start(kestrune::testkit::ownScenario(dir, base, keys), scale));
     r.setCredentials(QStringLiteral("admin"), QStringLiteral("Not-The-Secret-1"), QString());
     QVERIFY(r.connectAndSettle(prompt));
     r.prompter.answerButton(QStringLiteral("Enable SNMP"));
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QTRY_COMPARE_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Warning).size(), 1,
                               int(8000 * scale) + 3000);
     const ScriptedPrompter::Call warning = r.calls(ScriptedPrompter::Kind::Warning).first();
@@ -190,13 +206,13 @@ void TestSnmpEnabling::oneSequenceAtATime()
     QVERIFY(r.start(QStringLiteral("default"), 0.1));
     QVERIFY(r.connectAndSettle("Switch>"));
     r.prompter.answerButton(QStringLiteral("Enable SNMP"));
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QVERIFY(r.sw.waitForReceived("configure terminal\r", 2000));
 
     // While it runs: neither asks nor writes anything, both say why.
     const QByteArray before = r.sw.received();
     const int boxes = r.prompter.count(ScriptedPrompter::Kind::Box);
-    emit r.netconfTab()->netconfSetupRequested();
+    r.offerNetconfSetup();
     QCOMPARE(r.w->statusBar()->currentMessage(), TimelineRunner::busyText());
     emit r.child<SwitchPanelWidget>()->refreshRequested();
     QCOMPARE(r.w->statusBar()->currentMessage(), TimelineRunner::busyText());
@@ -214,7 +230,7 @@ void TestSnmpEnabling::oneSequenceAtATime()
     QTRY_COMPARE_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Information).size(), 1, 3000);
     // Afterwards both go ahead.
     r.prompter.answerCancel();
-    emit r.netconfTab()->netconfSetupRequested();
+    r.offerNetconfSetup();
     QCOMPARE(r.prompter.count(ScriptedPrompter::Kind::Box), boxes + 1);
     QCOMPARE(r.prompter.lastCall().title, QStringLiteral("NETCONF Not Responding"));
     emit r.child<SwitchPanelWidget>()->refreshRequested();
@@ -245,7 +261,7 @@ void TestSnmpEnabling::communitiesTheSwitchWouldMisread()
 
     const QByteArray before = r.sw.received();
     r.prompter.answerButton(QStringLiteral("Enable SNMP"));
-    emit r.snmpTab()->snmpSetupRequested();
+    r.offerSnmpSetup();
     QTRY_COMPARE_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Warning).size(), 1, 3000);
     const ScriptedPrompter::Call warning = r.calls(ScriptedPrompter::Kind::Warning).first();
     QCOMPARE(warning.title, QStringLiteral("Invalid Value"));
@@ -255,6 +271,69 @@ void TestSnmpEnabling::communitiesTheSwitchWouldMisread()
     QTest::qWait(1000);
     QCOMPARE(r.sw.received(), before);   // not even the leading line end
     QCOMPARE(r.statusCount(SnmpEnabling::startStatus()), 0);
+}
+
+// The offer (here its not-connected form) left open for 20 s in front of a silent agent: the
+// client keeps re-sending and timing out behind it, and when the agent answers again before
+// the box is closed, the tab shows it.
+void TestSnmpEnabling::pollingGoesOnWhileTheOfferIsOpen()
+{
+    EnablingRig r;
+    QVERIFY(r.start(QString()));
+    ScriptedSnmpAgent agent;
+    QVERIFY2(agent.start(), qPrintable(agent.error()));
+    QVERIFY(agent.setDefault(QStringLiteral("drop")));
+    SnmpMonitorTab *tab = r.snmpTab();
+    QTRY_VERIFY(tab->findChild<QPushButton *>(QStringLiteral("connectButton"))->isEnabled());
+    tab->setHost(ScriptedSnmpAgent::host());
+    tab->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(agent.port());
+
+    // The tab's messages with their moments; the first time-out seen while the box is open
+    // brings the agent back.
+    QList<StampedStatus> messages;
+    bool agentBack = false;
+    auto boxOpen = [&r] {
+        const QList<ScriptedPrompter::Call> boxes = r.calls(ScriptedPrompter::Kind::Warning);
+        return boxes.size() == 1 && boxes.first().closedAtMs == boxes.first().atMs;
+    };
+    QObject::connect(tab, &SnmpMonitorTab::statusMessage, tab, [&](const QString &text) {
+        messages.append({ monotonicMs(), text });
+        if (!agentBack && boxOpen() && text == QLatin1String("SNMP Error: Request timed out")) {
+            agentBack = true;
+            QVERIFY(agent.setDefault(QStringLiteral("answer")));
+        }
+    });
+
+    const double epochOffset = double(QDateTime::currentMSecsSinceEpoch()) - monotonicMs();
+    r.prompter.holdOpen(20000);
+    tab->startMonitoring();
+    QTRY_VERIFY_WITH_TIMEOUT(r.calls(ScriptedPrompter::Kind::Warning).size() == 1 && !boxOpen(),
+                             60000);
+    const QString labelAtClose = tab->findChild<QLabel *>(QStringLiteral("statusLabel"))->text();
+    const ScriptedPrompter::Call box = r.calls(ScriptedPrompter::Kind::Warning).first();
+    QCOMPARE(box.title, QStringLiteral("SNMP Not Responding"));
+    QVERIFY(box.closedAtMs - box.atMs >= 19900);
+    auto whileOpen = [&box](double t) { return t > box.atMs && t < box.closedAtMs; };
+
+    // Requests sent again under an id the agent has seen before: re-sends.
+    QSet<int> seen;
+    int resent = 0;
+    for (const ScriptedSnmpAgent::Received &got : agent.received()) {
+        const int id = requestIdOf(got.datagram);
+        if (whileOpen(double(got.epochMs) - epochOffset) && seen.contains(id))
+            ++resent;
+        seen.insert(id);
+    }
+    QVERIFY2(resent >= 1, "no request was sent again while the box was open");
+    int timeOuts = 0;
+    for (const StampedStatus &m : std::as_const(messages))
+        timeOuts += whileOpen(m.tMs) && m.text == QLatin1String("SNMP Error: Request timed out");
+    QVERIFY2(timeOuts >= 1, "no request timed out while the box was open");
+    QVERIFY(agentBack);
+    QVERIFY2(labelAtClose.startsWith(QLatin1String("Connected (")), qPrintable(labelAtClose));
+    // One offer per start, whatever came after.
+    QCOMPARE(r.calls(ScriptedPrompter::Kind::Warning).size(), 1);
+    tab->stopMonitoring();
 }
 
 KESTRUNE_TEST_MAIN(TestSnmpEnabling)

@@ -6,6 +6,7 @@
 The control file (JSON) is read once at start and chooses the scenario:
   hello            "normal" | "prefixed" | "nocaps" | "silent" | "garbage"
   sessionId        session-id of the hello (default "4242")
+  hostname         the switch's host name (default "ie3300-lab")
   bootSecondsAgo   boot time of the hardware reply, relative to now (default 90061)
   editErrors       1-based numbers of the edit-configs answered with an rpc-error
   writes           "whole" | "split" (replies in 7-byte pieces) | "joined" (the first
@@ -18,10 +19,16 @@ The control file (JSON) is read once at start and chooses the scenario:
   removeEmptiesVlans  true: a VLAN deletion empties the whole list
   igmpSnooping     false: IGMP snooping is off (no snooping element); a global edit turns
                    it on, one removing the snooping element turns it off
+  lingerSeconds    after close-session or the end of its input the server stays this long,
+                   output open, before it ends (a peer that ignores the end of the session)
   transcript       file that gets one JSON line per message in and out:
                    {"t": monotonic ms, "dir": "in"|"out", "id": message-id, "op": element, "size": n}
-An edited interface description stays in the candidate until commit (discard-changes drops
-it); an unfiltered get-config of the candidate shows it.
+Interfaces keep description, shutdown, mode and access VLAN: an edit of the candidate
+merges what it carries (an element with nc:operation remove or delete clears it) and stays
+there until commit (discard-changes drops it); running and its link state show what was
+committed, an unfiltered get-config of the candidate shows the candidate. Every edit-config
+goes into the transcript with "leaves": each leaf under config as its element path, "=value"
+for a text and "@operation" for an operation attribute.
 Only the standard library is used. The server ends at close-session or end of input.
 """
 import json
@@ -30,6 +37,8 @@ import re
 import sys
 import time
 import datetime
+import copy
+import xml.etree.ElementTree as ET
 
 DELIM = b"]]>]]>"
 BASE = "urn:ietf:params:xml:ns:netconf:base:1.0"
@@ -58,9 +67,9 @@ class Server:
         self.edits = 0
         self.vlans = [list(v) for v in control.get("vlans", [[10, "Mgmt", False], [20, "", True]])]
         self.snooping = bool(control.get("igmpSnooping", True))
-        # Interface descriptions edited in the candidate, and those committed.
-        self.pending = {}
-        self.committed = {}
+        # Interface state as committed, and the candidate (None: no uncommitted edit).
+        self.committed = self.initial_interfaces()
+        self.candidate = None
         self.held = b""
         self.replies_out = 0
 
@@ -126,14 +135,18 @@ class Server:
     def data(self, msg_id, inner):
         return self.reply(msg_id, "<data>%s</data>" % inner)
 
+    def hostname(self):
+        return self.c.get("hostname", "ie3300-lab")
+
     def system_config(self):
-        return ('<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>'
-                '</native>' % NATIVE)
+        return ('<native xmlns="%s"><version>17.9</version><hostname>%s</hostname>'
+                '</native>' % (NATIVE, self.hostname()))
 
     def running_config(self, candidate=False):
         native = self.interface_config(candidate).replace(
             '<native xmlns="%s">' % NATIVE,
-            '<native xmlns="%s"><version>17.9</version><hostname>ie3300-lab</hostname>' % NATIVE)
+            '<native xmlns="%s"><version>17.9</version><hostname>%s</hostname>'
+            % (NATIVE, self.hostname()))
         return native
 
     def hardware(self):
@@ -152,20 +165,32 @@ class Server:
                 '</software-version></device-system-data></device-hardware></device-hardware-data>'
                 % (HWOPER, inv, boot.isoformat()))
 
-    def interface_config(self, candidate=False):
-        descriptions = dict(self.committed)
-        if candidate:
-            descriptions.update(self.pending)
-        out = []
+    @staticmethod
+    def initial_interfaces():
+        state = {}
         for n, name in enumerate(INTERFACES):
-            mode = "<mode><trunk/></mode>" if n % 7 == 3 else "<mode><access/></mode>"
-            out.append("<GigabitEthernet><name>%s</name><description>%s</description>"
-                       "<switchport>%s<access><vlan><vlan>%d</vlan></vlan></access></switchport>"
-                       "</GigabitEthernet>" % (name, descriptions.get(name, "port %d" % (n + 1)), mode,
-                                               10 if n % 2 else 1))
+            state[name] = {"kind": "GigabitEthernet", "description": "port %d" % (n + 1),
+                           "shutdown": False, "mode": "trunk" if n % 7 == 3 else "access",
+                           "vlan": 10 if n % 2 else 1, "up": n % 3 == 0}
         for name in TEN_GIG:
-            out.append("<TenGigabitEthernet><name>%s</name><switchport><mode><trunk/></mode>"
-                       "</switchport></TenGigabitEthernet>" % name)
+            state[name] = {"kind": "TenGigabitEthernet", "description": None, "shutdown": False,
+                           "mode": "trunk", "vlan": None, "up": True}
+        return state
+
+    def interface_config(self, candidate=False):
+        state = self.candidate if candidate and self.candidate is not None else self.committed
+        out = []
+        for name, i in state.items():
+            parts = ["<name>%s</name>" % name]
+            if i["description"] is not None:
+                parts.append("<description>%s</description>" % i["description"])
+            if i["shutdown"]:
+                parts.append("<shutdown/>")
+            switchport = "<mode><%s/></mode>" % i["mode"]
+            if i["vlan"] is not None:
+                switchport += "<access><vlan><vlan>%d</vlan></vlan></access>" % i["vlan"]
+            parts.append("<switchport>%s</switchport>" % switchport)
+            out.append("<%s>%s</%s>" % (i["kind"], "".join(parts), i["kind"]))
         out.append("<Vlan><name>1</name></Vlan>")
         return '<native xmlns="%s"><interface>%s</interface></native>' % (NATIVE, "".join(out))
 
@@ -180,13 +205,12 @@ class Server:
                 return "%s/0/%s" % (unit, port)
             return name
         rows = []
-        for n, name in enumerate(INTERFACES):
-            rows.append("<interface><name>GigabitEthernet%s</name><admin-status>up</admin-status>"
+        for name, i in self.committed.items():
+            admin = "down" if i["shutdown"] else "up"
+            oper = "up" if i["up"] and not i["shutdown"] else "down"
+            rows.append("<interface><name>%s%s</name><admin-status>%s</admin-status>"
                         "<oper-status>%s</oper-status></interface>"
-                        % (long_name(name), "up" if n % 3 == 0 else "down"))
-        for name in TEN_GIG:
-            rows.append("<interface><name>TenGigabitEthernet%s</name><admin-status>up</admin-status>"
-                        "<oper-status>up</oper-status></interface>" % long_name(name))
+                        % (i["kind"], long_name(name), admin, oper))
         return '<interfaces xmlns="%s">%s</interfaces>' % (IETFIF, "".join(rows))
 
     def vlan_config(self):
@@ -217,10 +241,16 @@ class Server:
                 self.vlans = [v for v in self.vlans if v[0] != int(m.group(1))]
         if "<snooping" in text and "<vlan-config>" not in text:
             self.snooping = 'operation="remove"' not in text
-        m = re.search(r"<GigabitEthernet>\s*<name>([^<]*)</name>\s*<description>([^<]*)</description>",
-                      text)
-        if m and re.search(r"<target>\s*<candidate/>", text):
-            self.pending[m.group(1)] = m.group(2)
+        config = find_config(text)
+        if config is None or not re.search(r"<target>\s*<candidate/>", text):
+            return
+        if self.candidate is None:
+            self.candidate = copy.deepcopy(self.committed)
+        for kind in ("GigabitEthernet", "TenGigabitEthernet"):
+            for e in config.iter("{%s}%s" % (NATIVE, kind)):
+                name = e.findtext("{%s}name" % NATIVE)
+                if name in self.candidate:
+                    merge_interface(self.candidate[name], e)
 
     def answer(self, text):
         m = re.search(r'message-id="([^"]*)"', text)
@@ -236,6 +266,10 @@ class Server:
             if vlan:
                 extra["vlan"] = int(vlan.group(1))
             extra["delete"] = 'operation="delete"' in text
+            config = find_config(text)
+            extra["leaves"] = leaves(config) if config is not None else []
+            target = re.search(r"<target>\s*<([a-z]+)/>", text)
+            extra["target"] = target.group(1) if target else ""
         self.note("in", msg_id, op, len(text), extra)
         if op == "close-session":
             out = self.reply(msg_id, "<ok/>")
@@ -262,10 +296,11 @@ class Server:
             if op == "edit-config":
                 self.edit(text)
             elif op == "commit":
-                self.committed.update(self.pending)
-                self.pending = {}
+                if self.candidate is not None:
+                    self.committed = self.candidate
+                self.candidate = None
             elif op == "discard-changes":
-                self.pending = {}
+                self.candidate = None
             out = self.reply(msg_id, "<ok/>")
         self.write(out)
         self.note("out", msg_id, op, len(out))
@@ -304,10 +339,76 @@ class Server:
                     self.note("in", "", "hello", len(text))
                     continue
                 if not self.answer(text):
-                    return 0
+                    return self.end()
         if self.held:
             os.write(1, self.held)
+        return self.end()
+
+    def end(self):
+        linger = float(self.c.get("lingerSeconds", 0))
+        if linger > 0:
+            self.note("in", "", "lingering", 0)
+            time.sleep(linger)
         return 0
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def operation(e):
+    return e.get("{%s}operation" % BASE) or e.get("operation")
+
+
+def find_config(text):
+    try:
+        root = ET.fromstring(text)
+    except ET.ParseError:
+        return None
+    for e in root.iter():
+        if local(e.tag) == "config":
+            return e
+    return None
+
+
+def leaves(config):
+    """Every leaf under config as "path[=text]", an operation as "path@operation"."""
+    out = []
+
+    def walk(e, path):
+        op = operation(e)
+        if op:
+            out.append("%s@%s" % (path, op))
+            if len(e) == 0:
+                return
+        if len(e) == 0:
+            text = (e.text or "").strip()
+            out.append("%s=%s" % (path, text) if text else path)
+            return
+        for c in e:
+            walk(c, "%s/%s" % (path, local(c.tag)))
+
+    for c in config:
+        walk(c, local(c.tag))
+    return out
+
+
+def merge_interface(state, e):
+    """One interface element of an edit, merged into its state."""
+    for c in e:
+        tag, op = local(c.tag), operation(c)
+        removing = op in ("remove", "delete")
+        if tag == "description":
+            state["description"] = None if removing else (c.text or "")
+        elif tag == "shutdown":
+            state["shutdown"] = not removing
+        elif tag == "switchport":
+            for s in c.iter():
+                if local(s.tag) == "mode" and len(s):
+                    state["mode"] = local(s[0].tag)
+            vlan = c.find("{%s}access/{%s}vlan/{%s}vlan" % (NATIVE, NATIVE, NATIVE))
+            if vlan is not None:
+                state["vlan"] = int(vlan.text)
 
 
 def main():

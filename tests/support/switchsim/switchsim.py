@@ -251,6 +251,11 @@ class Cli:
         self._last_line = ""
         self.entry_delay = None    # byte gap of the running command's output, if it has one
         self.configured = set()    # configuration lines taken so far, normalised
+        # The running configuration differs from the saved one (changed, or the saved one
+        # erased); a reload then asks whether to save it first.
+        self.unsaved = False
+        self.save_question = scenario.get("save_question", "ask")
+        self.entry_effect = None   # "save" or "erase", once the running entry has gone through
         self._reset_session()
         start = scenario.get("start", "idle")
         if start in ("prompt", "privileged"):
@@ -586,6 +591,12 @@ class Cli:
         if pipe:
             body = self._filter(body, *pipe)
         self.steps = list(entry.get("steps", []))
+        if entry.get("asks_save") and self.unsaved and self.save_question != "never":
+            self.steps.insert(0, {"prompt": "System configuration has been modified. Save? [yes/no]: ",
+                                  "kind": "yesno", "yes": "Building configuration...\n[OK]\n",
+                                  "saves": True, "abort_on_no": False,
+                                  "refuses": self.save_question == "insist"})
+        self.entry_effect = "save" if entry.get("saves") else "erase" if entry.get("erases") else None
         self.after_action = entry.get("after")
         self.entry_delay = entry.get("byte_delay_ms")
         self._page(body, self._after_body, entry.get("paged", True))
@@ -616,6 +627,9 @@ class Cli:
         if self.steps:
             self._ask_step()
             return
+        effect, self.entry_effect = self.entry_effect, None
+        if effect:
+            self.unsaved = effect == "erase"
         action, self.after_action = self.after_action, None
         if action == "reload":
             self.text("\n\nSystem Bootstrap, Version 17.9.1r, RELEASE SOFTWARE (P)\n")
@@ -642,9 +656,9 @@ class Cli:
         if kind == "key":
             pass
         elif kind == "yesno":
-            if a in ("y", "ye", "yes"):
+            if a in ("y", "ye", "yes") and not step.get("refuses"):
                 yes = True
-            elif a in ("n", "no"):
+            elif a in ("n", "no") and not step.get("refuses"):
                 yes = False
             else:
                 self.text("% Please answer 'yes' or 'no'.\n")
@@ -655,9 +669,12 @@ class Cli:
         result = step.get("yes" if yes else "no", "")
         if result:
             self.text(result.replace("@ANSWER@", answer))
+        if yes and step.get("saves"):
+            self.unsaved = False
         if not yes and step.get("abort_on_no", kind == "key"):
             self.steps = []
             self.after_action = None
+            self.entry_effect = None
         self._after_body()
 
     # -- paging --------------------------------------------------------------------------
@@ -697,6 +714,7 @@ class Cli:
             self.steps = []
             self.after_action = None
             self.after_output = None
+            self.entry_effect = None
             self.prompt()
 
     # -- configuration modes -------------------------------------------------------------
@@ -719,6 +737,8 @@ class Cli:
             return self._exec(text[tokens[1][1]:], from_config=True)
         if is_("show", 2):
             return self._error("invalid", tokens[0][1])
+        if not any(text.strip().lower().startswith(r.lower()) for r in self.sc.get("config_reject", [])):
+            self.unsaved = True
         r = match(tokens, self._config_cands()) if self._config_cands() else ("none",)
         if r[0] == "ok":
             return self._run_entry(r[1].entry)
