@@ -192,7 +192,8 @@ void NetconfTab::onRemoveVlan()
         return;
     }
     if (Prompter::instance().question(this, QStringLiteral("Remove VLAN"),
-                                      QStringLiteral("Remove VLAN %1 (%2)?").arg(vlan.id).arg(vlan.name))
+                                      QStringLiteral("Remove VLAN %1 (%2)?")
+                                          .arg(QString::number(vlan.id), vlan.name))
         != QMessageBox::Yes)
         return;
     operations->removeVlan(vlan.id);
