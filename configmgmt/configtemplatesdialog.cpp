@@ -1,5 +1,6 @@
 #include "configtemplatesdialog.h"
 
+#include "common/plaintext.h"
 #include "common/prompter.h"
 #include "editors/editorkit.h"
 #include "editors/editorwidgets.h"
@@ -135,7 +136,7 @@ void ConfigTemplatesDialog::refreshTemplateList()
     templateList->clear();
     for (const ConfigTemplate &t : ConfigTemplates::filtered(templates, categoryCombo->currentText())) {
         auto *item = new QListWidgetItem(t.name, templateList);
-        item->setToolTip(t.description);
+        item->setToolTip(PlainText::toolTip(t.description));
     }
 }
 

@@ -1,19 +1,31 @@
-// Text from outside (typed, the switch's, a server's) in the lines that carry it, each place
-// reached the way the user reaches it: in a line of several placeholders a "%" sequence of
-// an earlier value stays as it was.
+// Text from outside (typed, the switch's, a server's, a file's) in the lines that carry it,
+// each place reached the way the user reaches it. In a line of several placeholders a "%"
+// sequence of an earlier value stays as it was; in labels, status lines, logs, tooltips and
+// boxes tags and entities show as characters.
 
+#include "accessrig.h"
 #include "netconfrig.h"
 #include "testmain.h"
 
+#include "bandwidth/iperftab.h"
+#include "configmgmt/configtemplatesdialog.h"
+#include "editors/acleditordialog.h"
 #include "editors/stpconfig.h"
 #include "editors/syslogviewerdialog.h"
+#include "common/configvalue.h"
 #include "netconf/netconfssh.h"
+#include "switchconsole.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <functional>
 #include <map>
@@ -21,6 +33,38 @@
 namespace {
 
 using Place = std::function<void(const QString &value)>;
+
+// What a widget shows of a text in this format: Qt reads it as markup when the format says
+// so, or when it guesses so under Qt::AutoText (labels, tooltips).
+QString shown(const QString &text, Qt::TextFormat format)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }
+    return text;
+}
+
+QString shown(const QLabel *label)
+{
+    return shown(label->text(), label->textFormat());
+}
+
+// The text of a plain box as the real box (not the scripted one) shows it.
+QString shownInBox(const ScriptedPrompter::Call &call)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (call.kind) {
+    case ScriptedPrompter::Kind::Warning: icon = QMessageBox::Warning; break;
+    case ScriptedPrompter::Kind::Critical: icon = QMessageBox::Critical; break;
+    case ScriptedPrompter::Kind::Question: icon = QMessageBox::Question; break;
+    default: break;
+    }
+    const std::unique_ptr<QMessageBox> box =
+        createStandardBox(nullptr, icon, call.title, call.text, call.buttons, call.defaultButton);
+    return shown(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+}
 
 template<typename T>
 T *named(const QObject &root, const char *name)
@@ -39,6 +83,12 @@ void clickText(QWidget &root, const QString &text)
             return;
         }
     qFatal("no button %s", qPrintable(text));
+}
+
+// The ACL name the editor makes of a typed one.
+QString aclName(const QString &typed)
+{
+    return typed.toUpper().replace(QLatin1Char(' '), QLatin1Char('-'));
 }
 
 // Offline, the server block goes to the "Configuration" box.
@@ -71,6 +121,12 @@ ScriptedPrompter::Call vlanRemovalQuestion(const QString &name)
     prompter.answer(QMessageBox::No);
     named<QPushButton>(tab, "removeVlanButton")->click();
     return prompter.lastCall();
+}
+
+// The main window connected to the scripted console at "Switch#".
+bool startWindow(EnablingRig &r)
+{
+    return r.start(QStringLiteral("privileged")) && r.connectAndSettle("Switch#");
 }
 
 const std::map<QString, Place> &placeholderPlaces()
@@ -115,6 +171,123 @@ const std::map<QString, Place> &placeholderPlaces()
     return places;
 }
 
+const std::map<QString, Place> &markupPlaces()
+{
+    static const std::map<QString, Place> places = {
+        { "bandwidth log: typed address", [](const QString &v) {
+              IperfTab tab;
+              named<QLineEdit>(tab, "hostEdit")->setText(v);
+              named<QSpinBox>(tab, "portSpin")->setValue(1);
+              auto *start = named<QPushButton>(tab, "startButton");
+              start->click();
+              QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
+              const QString log = named<QTextEdit>(tab, "resultsText")->toPlainText();
+              for (const QString &line : { QStringLiteral("] Starting test to %1:1").arg(v),
+                                           QStringLiteral("] Server: %1:1").arg(v) })
+                  QVERIFY2(log.contains(line), qPrintable(log));
+          } },
+        { "bandwidth log: library error", [](const QString &v) {
+              IperfTab tab;
+              tab.onTestError(v);
+              const QString log = named<QTextEdit>(tab, "resultsText")->toPlainText();
+              QVERIFY2(log.endsWith(QStringLiteral("] ERROR: ") + v), qPrintable(log));
+          } },
+        { "syslog status line", [](const QString &v) {
+              kestrune::testkit::ConsoleLink c;
+              QVERIFY(c.open());
+              ScriptedPrompter prompter;
+              SyslogViewerDialog d(&c.link);
+              named<QLineEdit>(d, "serverIpEdit")->setText(v);
+              clickText(d, QStringLiteral("Configure Syslog Server"));
+              QCOMPARE(shown(named<QLabel>(d, "statusLabel")),
+                       QStringLiteral("Configured syslog server: ") + v);
+              QVERIFY(prompter.calls().isEmpty());
+          } },
+        { "ACL deletion question", [](const QString &v) {
+              ScriptedPrompter prompter;
+              AclEditorDialog d(nullptr);
+              prompter.answerText(v);
+              clickText(d, QStringLiteral("New"));
+              prompter.answer(QMessageBox::No);
+              named<QPushButton>(d, "deleteAclButton")->click();
+              QCOMPARE(prompter.lastCall().title, QStringLiteral("Delete ACL"));
+              QCOMPARE(shownInBox(prompter.lastCall()),
+                       QStringLiteral("Delete ACL '%1'?").arg(aclName(v)));
+          } },
+        { "ACL applied box", [](const QString &v) {
+              kestrune::testkit::ConsoleLink c;
+              QVERIFY(c.open());
+              ScriptedPrompter prompter;
+              AclEditorDialog d(&c.link);
+              prompter.answerText(v);
+              clickText(d, QStringLiteral("New"));
+              clickText(d, QStringLiteral("Apply ACL"));
+              QCOMPARE(prompter.lastCall().title, QStringLiteral("ACL Applied"));
+              QCOMPARE(shownInBox(prompter.lastCall()),
+                       QStringLiteral("ACL '%1' applied to GigabitEthernet1/3 (in)").arg(aclName(v)));
+          } },
+        { "template saved box and tooltip", [](const QString &v) {
+              ScriptedPrompter prompter;
+              ConfigTemplatesDialog d(nullptr);
+              named<QLineEdit>(d, "nameEdit")->setText(v);
+              named<QLineEdit>(d, "descriptionEdit")->setText(v);
+              named<QPushButton>(d, "saveButton")->click();
+              QCOMPARE(prompter.lastCall().title, QStringLiteral("Saved"));
+              QCOMPARE(shownInBox(prompter.lastCall()), QStringLiteral("Template '%1' saved.").arg(v));
+              const QList<QListWidgetItem *> items =
+                  named<QListWidget>(d, "templateList")->findItems(v, Qt::MatchExactly);
+              QCOMPARE(items.size(), 1);
+              QCOMPARE(shown(items.first()->toolTip(), Qt::AutoText), v);
+          } },
+        { "NETCONF VLAN removal question", [](const QString &v) {
+              QCOMPARE(shownInBox(vlanRemovalQuestion(v)), QStringLiteral("Remove VLAN 10 (%1)?").arg(v));
+          } },
+        { "credentials question", [](const QString &v) {
+              EnablingRig r;
+              QVERIFY(startWindow(r));
+              r.setCredentials(v, QStringLiteral("Kr-pw-1"), QString());
+              const double t0 = monotonicMs();
+              run(r.w.get(), "onSetCredentials");
+              QTest::qWait(100);
+              QCOMPARE(receivedSince(r.sw.transcript(), t0), QByteArray());   // declined
+              if (v.contains(QLatin1Char(' '))) {
+                  // A user name with a blank never reaches the question.
+                  QCOMPARE(r.prompter.lastCall().title, ConfigValue::invalidValueTitle());
+                  return;
+              }
+              QCOMPARE(r.prompter.lastCall().kind, ScriptedPrompter::Kind::Question);
+              const QString text = shownInBox(r.prompter.lastCall());
+              QVERIFY2(text.contains(QStringLiteral("\n  Username: %1\n").arg(v)), qPrintable(text));
+          } },
+        { "web UI tooltip", [](const QString &v) {
+              EnablingRig r;
+              QVERIFY(startWindow(r));
+              r.snmpTab()->setHost(v);
+              r.sw.say(printedFixture(QStringLiteral("show_ip_http_server_status.txt")));
+              auto *button = r.child<QPushButton>("webUiButton");
+              QTRY_VERIFY(!button->toolTip().isEmpty() && button->isVisibleTo(r.w.get()));
+              QCOMPARE(shown(button->toolTip(), Qt::AutoText),
+                       QStringLiteral("Open https://%1 in browser (HTTPS active)").arg(v));
+          } },
+        { "port badge", [](const QString &v) {
+              EnablingRig r;
+              QVERIFY(r.start(QStringLiteral("privileged")));
+              // The typed device path holds the value: a link to the console's pty.
+              const QTemporaryDir dir;
+              const QString path = dir.path() + QLatin1Char('/') + v;
+              QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+              QVERIFY(QFile::link(r.pty.secondPath(), path));
+              r.serial()->setPortName(path);
+              QVERIFY(r.serial()->connect());
+              auto *badge = r.child<QLabel>("portLabel");
+              QTRY_VERIFY(badge->isVisibleTo(r.w.get()));
+              QCOMPARE(shown(badge), QLatin1Char(' ') + path + QLatin1Char(' '));
+              r.serial()->disconnect();
+          } },
+    };
+    return places;
+}
+
 } // namespace
 
 class TestOutsideText : public QObject
@@ -126,6 +299,8 @@ private slots:
 
     void placeholders_data();
     void placeholders();
+    void markup_data();
+    void markup();
 };
 
 namespace {
@@ -153,6 +328,18 @@ void TestOutsideText::placeholders()
     QFETCH(QString, place);
     QFETCH(QString, value);
     placeholderPlaces().at(place)(value);
+}
+
+void TestOutsideText::markup_data()
+{
+    addRows(markupPlaces(), { "<b>x</b>", "<img src=\"/etc/hostname\">", "a&lt;b" });
+}
+
+void TestOutsideText::markup()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, value);
+    markupPlaces().at(place)(value);
 }
 
 KESTRUNE_TEST_MAIN(TestOutsideText)
