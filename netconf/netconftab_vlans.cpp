@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -151,6 +152,8 @@ void NetconfTab::setupMulticastTab()
     mcastGroupTable = netconfviews::table({ QStringLiteral("Group Address"), QStringLiteral("VLAN"),
                                             QStringLiteral("Type"), QStringLiteral("Ports") },
                                           "mcastGroupTable", groupsGroup);
+    // Qt's first order is descending; the switch lists its groups ascending.
+    mcastGroupTable->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     mcastGroupTable->setSortingEnabled(true);
     groupsLayout->addWidget(mcastGroupTable);
     splitter->addWidget(groupsGroup);
