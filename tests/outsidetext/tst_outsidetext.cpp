@@ -175,15 +175,18 @@ const std::map<QString, Place> &markupPlaces()
 {
     static const std::map<QString, Place> places = {
         { "bandwidth log: typed address", [](const QString &v) {
+              // A scoped IPv6 literal whose scope is the value: the resolver itself refuses
+              // it, so the test fails at once and nothing leaves the machine.
+              const QString host = QStringLiteral("::1%") + v;
               IperfTab tab;
-              named<QLineEdit>(tab, "hostEdit")->setText(v);
+              named<QLineEdit>(tab, "hostEdit")->setText(host);
               named<QSpinBox>(tab, "portSpin")->setValue(1);
               auto *start = named<QPushButton>(tab, "startButton");
               start->click();
               QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
               const QString log = named<QTextEdit>(tab, "resultsText")->toPlainText();
-              for (const QString &line : { QStringLiteral("] Starting test to %1:1").arg(v),
-                                           QStringLiteral("] Server: %1:1").arg(v) })
+              for (const QString &line : { QStringLiteral("] Starting test to %1:1").arg(host),
+                                           QStringLiteral("] Server: %1:1").arg(host) })
                   QVERIFY2(log.contains(line), qPrintable(log));
           } },
         { "bandwidth log: library error", [](const QString &v) {
