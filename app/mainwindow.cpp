@@ -296,6 +296,7 @@ void MainWindow::setupStatusBar()
 
     portLabel = new QLabel(this);
     portLabel->setObjectName(QStringLiteral("portLabel"));
+    portLabel->setTextFormat(Qt::PlainText);   // a typed device path
     portLabel->setStyleSheet(badgeStyle("#6C757D"));
     portLabel->hide();
 

@@ -5,6 +5,7 @@
 
 #include "commandlists.h"
 
+#include "common/plaintext.h"
 #include "console/serialmanager.h"
 #include "console/showparser.h"
 #include "console/timelinerunner.h"
@@ -101,7 +102,7 @@ void MainWindow::parseHttpServerStatus(const QString &text)
     if (webUiButton) {
         webUiButton->show();
         webUiButton->setEnabled(offer.buttonEnabled);
-        webUiButton->setToolTip(offer.toolTip);
+        webUiButton->setToolTip(PlainText::toolTip(offer.toolTip));   // names the SNMP tab's host
         statusBar()->showMessage(offer.statusMessage, kWebMessageMs);
     }
     webUiAction->setEnabled(offer.actionEnabled);

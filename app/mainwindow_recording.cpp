@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "common/prompter.h"
+#include "common/textfile.h"
 #include "console/serialmanager.h"
 #include "console/sessionlog.h"
 #include "console/terminalwidget.h"
@@ -106,15 +107,9 @@ void MainWindow::onSaveSession()
     if (path.isEmpty())
         return;
 
-    QFile file(path);
-    bool saved = SessionLog::openPrivateFile(
-        file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    if (saved) {
-        const QByteArray bytes = terminal->toPlainText().toUtf8();
-        // A full disk must not be reported as a saved log.
-        saved = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-    }
+    // A new file is its owner's only; a failed write leaves an older file of that name whole.
+    const bool saved = TextFile::write(path, terminal->toPlainText().toUtf8(), nullptr,
+                                       TextFile::Access::OwnerOnly);
     if (saved)
         statusBar()->showMessage(QStringLiteral("Session saved to ") + path, kNoticeMs);
     else

@@ -5,6 +5,7 @@
 #include "iperfworker.h"
 
 #include "common/firstshow.h"
+#include "common/plaintext.h"
 
 #include <QChart>
 #include <QChartView>
@@ -243,9 +244,11 @@ void IperfTab::setupResultsPanel(QVBoxLayout *layout)
 
 void IperfTab::appendLog(const QString &text)
 {
-    resultsText->append(QStringLiteral("[%1] %2")
-                            .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")),
-                                 text));
+    // The typed address and libiperf's texts show as they are, never as markup.
+    PlainText::appendLine(resultsText,
+                          QStringLiteral("[%1] %2")
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")),
+                                   text));
 }
 
 void IperfTab::onLogMessage(const QString &line)

@@ -121,19 +121,29 @@ int CredentialSettings::save(bool remember, const QString &username,
                              const std::optional<QString> &password,
                              const std::optional<QString> &enablePassword)
 {
+    // The file first: its outcome is known before any store answer can finish the save.
+    {
+        QSettings settings;
+        settings.beginGroup(QLatin1String(kGroup));
+        settings.setValue(QLatin1String(kRememberKey), remember);
+        settings.remove(settingsKey(Password));
+        settings.remove(settingsKey(EnablePassword));
+        if (remember)
+            settings.setValue(QLatin1String(kUsernameKey), encode(username));
+        else
+            settings.remove(QLatin1String(kUsernameKey));
+        settings.endGroup();
+        settings.sync();
+        m_lastSaveWritten = settings.status() == QSettings::NoError;
+    }
+
     const int id = ++m_lastSaveId;
     SaveState state;
     state.id = id;
     state.remember = remember;
+    state.written = m_lastSaveWritten;
     m_saves.append(state);
-
-    QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
-    settings.setValue(QLatin1String(kRememberKey), remember);
-    settings.remove(settingsKey(Password));
-    settings.remove(settingsKey(EnablePassword));
     if (remember) {
-        settings.setValue(QLatin1String(kUsernameKey), encode(username));
         if (password)
             storeSecret(Password, *password, id);
         if (enablePassword)
@@ -141,23 +151,27 @@ int CredentialSettings::save(bool remember, const QString &username,
         m_unread[Password] = m_unread[Password] && !password;
         m_unread[EnablePassword] = m_unread[EnablePassword] && !enablePassword;
     } else {
-        settings.remove(QLatin1String(kUsernameKey));
         removeSecret(Password, id);
         removeSecret(EnablePassword, id);
         m_unread[Password] = m_unread[EnablePassword] = false;
     }
-    settings.endGroup();
-    settings.sync();
 
     // Nothing went to the store: the answer still comes later, as it would from the store.
     for (int i = 0; i < m_saves.size(); ++i) {
         if (m_saves[i].id == id && m_saves[i].outstanding == 0) {
-            m_saves.removeAt(i);
-            QTimer::singleShot(0, this, [this, id, remember] { emit saveFinished(id, remember); });
+            const SaveState done = m_saves.takeAt(i);
+            QTimer::singleShot(0, this, [this, done] {
+                emit saveFinished(done.id, done.remember, done.written);
+            });
             break;
         }
     }
     return id;
+}
+
+QString CredentialSettings::settingsFileName()
+{
+    return QSettings().fileName();
 }
 
 void CredentialSettings::forget()
@@ -224,7 +238,8 @@ void CredentialSettings::jobDone(int saveId, bool succeeded)
         s.allStored = s.allStored && succeeded;
         if (--s.outstanding == 0) {
             const SaveState finished = m_saves.takeAt(i);
-            emit saveFinished(finished.id, finished.remember && finished.allStored);
+            emit saveFinished(finished.id, finished.remember && finished.allStored,
+                              finished.written);
         }
         break;
     }

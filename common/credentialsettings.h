@@ -45,6 +45,10 @@ public:
     // has answered.
     int save(bool remember, const QString &username, const std::optional<QString> &password,
              const std::optional<QString> &enablePassword);
+    // Whether the last save() got its part into the settings file (known at once).
+    bool lastSaveWritten() const { return m_lastSaveWritten; }
+    // The settings file the flag and the user name live in.
+    static QString settingsFileName();
     // Forgets the user name and both secrets; the flag stays.
     void forget();
 
@@ -67,8 +71,9 @@ public:
 
 signals:
     void secretLoaded(int secret, const QString &value);
-    // remembered: both secrets are in the store (false when not remembering).
-    void saveFinished(int id, bool remembered);
+    // remembered: both secrets are in the store (false when not remembering); written: the
+    // flag and the user name reached the settings file.
+    void saveFinished(int id, bool remembered, bool written);
     void idle();
 
 private:
@@ -82,10 +87,12 @@ private:
         bool remember = false;
         int outstanding = 0;
         bool allStored = true;
+        bool written = true;
     };
     QList<SaveState> m_saves;
     bool m_loading[kSecretCount] = { false, false };
     bool m_unread[kSecretCount] = { false, false };
     int m_outstanding = 0;
     int m_lastSaveId = 0;
+    bool m_lastSaveWritten = true;
 };

@@ -25,12 +25,53 @@ Prompter *Prompter::setInstance(Prompter *prompter)
     return previous;
 }
 
+namespace {
+
+QMessageBox::StandardButton execStandardBox(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    const std::unique_ptr<QMessageBox> box =
+        createStandardBox(parent, icon, title, text, buttons, defaultButton);
+    // Closed without a button (no escape button): Cancel, as Qt's own static boxes answer.
+    if (box->exec() == -1)
+        return QMessageBox::Cancel;
+    return box->standardButton(box->clickedButton());
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> createStandardBox(QWidget *parent, QMessageBox::Icon icon,
+                                               const QString &title, const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    // The buttons and the default as Qt's static boxes make them: in enum order, the default
+    // the one named, else the first that accepts.
+    for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+        const uint standard = buttons & mask;
+        if (!standard)
+            continue;
+        QPushButton *button = box->addButton(QMessageBox::StandardButton(standard));
+        if (box->defaultButton())
+            continue;
+        if (defaultButton == QMessageBox::NoButton
+                ? box->buttonRole(button) == QMessageBox::AcceptRole
+                : standard == uint(defaultButton))
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
 QMessageBox::StandardButton Prompter::information(QWidget *parent, const QString &title,
                                                   const QString &text,
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton)
 {
-    return QMessageBox::information(parent, title, text, buttons, defaultButton);
+    return execStandardBox(parent, QMessageBox::Information, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton Prompter::warning(QWidget *parent, const QString &title,
@@ -38,7 +79,7 @@ QMessageBox::StandardButton Prompter::warning(QWidget *parent, const QString &ti
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton)
 {
-    return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+    return execStandardBox(parent, QMessageBox::Warning, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton Prompter::critical(QWidget *parent, const QString &title,
@@ -46,7 +87,7 @@ QMessageBox::StandardButton Prompter::critical(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton)
 {
-    return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+    return execStandardBox(parent, QMessageBox::Critical, title, text, buttons, defaultButton);
 }
 
 QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &title,
@@ -54,7 +95,7 @@ QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &t
                                                QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton)
 {
-    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    return execStandardBox(parent, QMessageBox::Question, title, text, buttons, defaultButton);
 }
 
 std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec)

@@ -22,6 +22,14 @@ class QWidget;
 // each custom button carries its index in the property "messageBoxSpecIndex".
 std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxSpec &spec);
 
+// The real box of information(), warning(), critical() and question(). Its text is plain
+// text: these boxes carry names, addresses and messages from outside, which must never be
+// read as markup.
+std::unique_ptr<QMessageBox> createStandardBox(QWidget *parent, QMessageBox::Icon icon,
+                                               const QString &title, const QString &text,
+                                               QMessageBox::StandardButtons buttons,
+                                               QMessageBox::StandardButton defaultButton);
+
 class Prompter
 {
 public:

@@ -1,7 +1,7 @@
 #include "configbackupdialog.h"
 
 #include "configmgmt/backupfiles.h"
-#include "configmgmt/textfile.h"
+#include "common/textfile.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
@@ -217,7 +218,7 @@ QString ConfigBackupDialog::performBackup()
     QDir().mkpath(currentBackupFolder);
 
     const QDateTime now = QDateTime::currentDateTime();
-    QFile file(BackupFiles::filePath(currentBackupFolder, now));
+    QSaveFile file(BackupFiles::filePath(currentBackupFolder, now));
     const auto failed = [this] {
         reportFailure(true, QStringLiteral("Error"), QStringLiteral("Failed to create backup file."));
         return QString();

@@ -2,7 +2,7 @@
 
 #include "configmgmt/diffreport.h"
 #include "configmgmt/linecompare.h"
-#include "configmgmt/textfile.h"
+#include "common/textfile.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"

@@ -86,7 +86,7 @@ QList<ConfigTemplate> load(QSettings &store)
     return out;
 }
 
-void save(QSettings &store, const QList<ConfigTemplate> &templates)
+bool save(QSettings &store, const QList<ConfigTemplate> &templates)
 {
     store.remove(QLatin1String(kArray));
     store.beginWriteArray(QLatin1String(kArray), int(templates.size()));
@@ -98,6 +98,8 @@ void save(QSettings &store, const QList<ConfigTemplate> &templates)
         store.setValue(QStringLiteral("category"), templates[i].category);
     }
     store.endArray();
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 QList<ConfigTemplate> loadOrCreate(QSettings &store)
@@ -154,6 +156,18 @@ bool removeFirst(QList<ConfigTemplate> &templates, const QString &name)
         return false;
     templates.removeAt(at);
     return true;
+}
+
+QString saveFailedTitle()
+{
+    return QStringLiteral("Save Error");
+}
+
+QString saveFailedText(const QString &settingsFile)
+{
+    return QStringLiteral("The templates could not be written to:\n%1\n\nThe change is kept in "
+                          "this window only. Make the file writable, then save again.")
+        .arg(settingsFile);
 }
 
 } // namespace ConfigTemplates

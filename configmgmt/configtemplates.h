@@ -34,8 +34,9 @@ QList<ConfigTemplate> builtIns();
 
 // The stored array in index order; empty when it is missing or has no element.
 QList<ConfigTemplate> load(QSettings &store);
-// Rewrites the whole array from the list (no element of a longer earlier list is left).
-void save(QSettings &store, const QList<ConfigTemplate> &templates);
+// Rewrites the whole array from the list (no element of a longer earlier list is left) and
+// writes the store out; false when the file could not be written.
+bool save(QSettings &store, const QList<ConfigTemplate> &templates);
 // The stored list, or the built-ins (then also stored) when the store holds none.
 QList<ConfigTemplate> loadOrCreate(QSettings &store);
 
@@ -53,5 +54,9 @@ ConfigTemplate fromEditor(const QString &name, const QString &description,
 void upsert(QList<ConfigTemplate> &templates, const ConfigTemplate &record);
 // Removes the first template of that name; false when there is none.
 bool removeFirst(QList<ConfigTemplate> &templates, const QString &name);
+
+// The box of a save or delete the store refused, naming the settings file.
+QString saveFailedTitle();
+QString saveFailedText(const QString &settingsFile);
 
 } // namespace ConfigTemplates

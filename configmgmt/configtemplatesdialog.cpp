@@ -1,5 +1,6 @@
 #include "configtemplatesdialog.h"
 
+#include "common/plaintext.h"
 #include "common/prompter.h"
 #include "editors/editorkit.h"
 #include "editors/editorwidgets.h"
@@ -121,13 +122,19 @@ void ConfigTemplatesDialog::loadTemplates()
 void ConfigTemplatesDialog::createDefaultTemplates()
 {
     templates = ConfigTemplates::builtIns();
-    saveTemplates();
-}
-
-void ConfigTemplatesDialog::saveTemplates()
-{
+    // Nobody asked for this write: a store that refuses it only brings them back next time.
     QSettings store;
     ConfigTemplates::save(store, templates);
+}
+
+bool ConfigTemplatesDialog::saveTemplates(const QList<ConfigTemplate> &list)
+{
+    QSettings store;
+    if (ConfigTemplates::save(store, list))
+        return true;
+    Prompter::instance().critical(this, ConfigTemplates::saveFailedTitle(),
+                                  ConfigTemplates::saveFailedText(store.fileName()));
+    return false;
 }
 
 void ConfigTemplatesDialog::refreshTemplateList()
@@ -135,7 +142,7 @@ void ConfigTemplatesDialog::refreshTemplateList()
     templateList->clear();
     for (const ConfigTemplate &t : ConfigTemplates::filtered(templates, categoryCombo->currentText())) {
         auto *item = new QListWidgetItem(t.name, templateList);
-        item->setToolTip(t.description);
+        item->setToolTip(PlainText::toolTip(t.description));
     }
 }
 
@@ -176,11 +183,13 @@ void ConfigTemplatesDialog::onSaveTemplate()
                                      QStringLiteral("Please enter a template name."));
         return;
     }
+    // Kept in the list and the editor also when the store refuses it, so it can be saved again.
     ConfigTemplates::upsert(templates, record);
-    saveTemplates();
+    const bool saved = saveTemplates(templates);
     refreshTemplateList();
-    Prompter::instance().information(this, QStringLiteral("Saved"),
-                                     QStringLiteral("Template '%1' saved.").arg(record.name));
+    if (saved)
+        Prompter::instance().information(this, QStringLiteral("Saved"),
+                                         QStringLiteral("Template '%1' saved.").arg(record.name));
 }
 
 void ConfigTemplatesDialog::onDeleteTemplate()
@@ -194,8 +203,12 @@ void ConfigTemplatesDialog::onDeleteTemplate()
                                       QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    ConfigTemplates::removeFirst(templates, name);
-    saveTemplates();
+    QList<ConfigTemplate> remaining = templates;
+    ConfigTemplates::removeFirst(remaining, name);
+    // A template the store still holds stays listed.
+    if (!saveTemplates(remaining))
+        return;
+    templates = remaining;
     refreshTemplateList();
     onNewTemplate();
 }

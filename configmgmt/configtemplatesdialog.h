@@ -32,7 +32,8 @@ private slots:
 private:
     void setupUi();
     void loadTemplates();
-    void saveTemplates();
+    // Writes the list to the store; a failure is shown in a box naming the file.
+    bool saveTemplates(const QList<ConfigTemplate> &list);
     void createDefaultTemplates();
     void refreshTemplateList();
 

@@ -197,6 +197,10 @@ void CredentialsTab::onSaveClicked()
     const int id = startSave();
     if (!rememberCheck->isChecked()) {
         m_reportedSave = 0;
+        if (!m_settings->lastSaveWritten()) {
+            showSaveFailed();
+            return;
+        }
         Prompter::instance().information(this, QStringLiteral("Credentials Saved"),
                                          QStringLiteral("Credentials saved for this session only."));
         return;
@@ -205,11 +209,24 @@ void CredentialsTab::onSaveClicked()
     m_reportedSave = id;
 }
 
-void CredentialsTab::onSaveFinished(int id, bool remembered)
+void CredentialsTab::showSaveFailed()
+{
+    Prompter::instance().critical(
+        this, QStringLiteral("Save Error"),
+        QStringLiteral("The credentials could not be written to:\n%1\n\nThe fields keep them for "
+                       "this session. Make the file writable, then save again.")
+            .arg(CredentialSettings::settingsFileName()));
+}
+
+void CredentialsTab::onSaveFinished(int id, bool remembered, bool written)
 {
     if (id == 0 || id != m_reportedSave)
         return;
     m_reportedSave = 0;
+    if (!written) {
+        showSaveFailed();
+        return;
+    }
     Prompter::instance().information(
         this, QStringLiteral("Credentials Saved"),
         remembered ? QStringLiteral("Credentials saved and will be remembered on restart.")

@@ -47,7 +47,8 @@ private:
     void loadSettings();
     int startSave();
     void onSecretLoaded(int secret, const QString &value);
-    void onSaveFinished(int id, bool remembered);
+    void onSaveFinished(int id, bool remembered, bool written);
+    void showSaveFailed();
     QLineEdit *secretEdit(int secret) const;
 
     QLineEdit *usernameEdit = nullptr;

@@ -31,6 +31,8 @@ QLabel *statusLabel(const QString &text, const char *name, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("color: #888;"));
+    // Status texts carry typed values, file names and the link's error texts.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -51,8 +51,7 @@ QStringList syslogServerLines(const SyslogServer &server)
                       QStringLiteral("logging host %1").arg(server.address)};
     if (server.port != 514)
         lines << QStringLiteral("logging host %1 transport udp port %2")
-                     .arg(server.address)
-                     .arg(server.port);
+                     .arg(server.address, QString::number(server.port));
     lines << QStringLiteral("logging facility %1").arg(server.facility)
           << QStringLiteral("logging trap %1").arg(levelKeyword(server.level))
           << QStringLiteral("end");

@@ -209,6 +209,10 @@ QStringList snmpConfigSecrets(const SnmpAgentConfig &config)
         secrets << u.authPassword << u.privPassword;
     for (const SnmpCommunity &c : config.communities)
         secrets << c.community;
+    // A v1 or v2c receiver's community is a password too; a v3 receiver names a user.
+    for (const SnmpTrapReceiver &r : config.receivers)
+        if (r.version != QLatin1String("v3"))
+            secrets << r.community;
     secrets.removeAll(QString());
     secrets.removeDuplicates();
     return secrets;

@@ -105,7 +105,7 @@ SnmpAgentConfig exampleSnmpConfig(const SnmpCommunityValues &values);
 QString generateSnmpConfig(const SnmpAgentConfig &config, SnmpPasswords passwords);
 
 // What the console masking must know before the block is written: every user's two
-// passwords and every listed community.
+// passwords, every listed community and the community of every v1 or v2c trap receiver.
 QStringList snmpConfigSecrets(const SnmpAgentConfig &config);
 
 // What Refresh asks the switch.

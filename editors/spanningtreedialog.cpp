@@ -297,7 +297,7 @@ void SpanningTreeDialog::onInstanceSelected(int row)
         rootBridgeLabel->setText(in.rootBridgeId);
         rootBridgeLabel->setStyleSheet(QStringLiteral("color: #2196F3;"));
     }
-    bridgeIdLabel->setText(QStringLiteral("%1 (priority %2)").arg(in.bridgeId).arg(in.bridgePriority));
+    bridgeIdLabel->setText(stpBridgeText(in));
     rootPortLabel->setText(in.rootPort.isEmpty() ? QStringLiteral("N/A (This is root)") : in.rootPort);
     rootCostLabel->setText(QString::number(in.rootCost));
 }

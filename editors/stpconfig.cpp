@@ -127,6 +127,12 @@ QString stpRoleIcon(const QString &role)
     return QString::fromUcs4(&symbol, 1);
 }
 
+QString stpBridgeText(const StpInstance &instance)
+{
+    return QStringLiteral("%1 (priority %2)")
+        .arg(instance.bridgeId, QString::number(instance.bridgePriority));
+}
+
 QString stpGuardText(const StpPortInfo &p)
 {
     QStringList on;

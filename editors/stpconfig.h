@@ -35,6 +35,9 @@ struct StpInstance
 // The three example instances (VLAN 1, 10, 20) with their ports.
 QList<StpInstance> exampleStpInstances();
 
+// "This Bridge:" of an instance: "<bridge ID> (priority <n>)".
+QString stpBridgeText(const StpInstance &instance);
+
 // What the Global Settings and STP Status tabs hold; the defaults are the dialog's start values.
 struct StpGlobalSettings
 {

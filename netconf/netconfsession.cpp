@@ -221,7 +221,7 @@ void NetconfSession::parseHello(const QString &message)
     writeText(netconf::clientHello());
     setState(NetconfSessionState::Connected);
     log(QStringLiteral("INFO"), QStringLiteral("Connected! Session ID: %1, %2 capabilities")
-                                    .arg(m_sessionId).arg(m_capabilities.size()));
+                                    .arg(m_sessionId, QString::number(m_capabilities.size())));
     emit helloCompleted();
     emit statusMessage(QStringLiteral("NETCONF connected to %1 (session %2)")
                            .arg(m_target.host, m_sessionId));

@@ -85,7 +85,7 @@ std::optional<SshFailure> diagnoseSshExit(int exitCode, const QString &stderrTex
     } else if (has("Host key verification failed")) {
         const QString entry = port == 22
             ? host
-            : QStringLiteral("\"[%1]:%2\"").arg(host).arg(port);
+            : QStringLiteral("\"[%1]:%2\"").arg(host, QString::number(port));
         f.errorText = QStringLiteral("Host key verification failed - the switch's SSH key has "
                                      "changed.\nIf that is expected: ssh-keygen -R ")
             + entry;

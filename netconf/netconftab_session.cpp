@@ -91,7 +91,7 @@ void NetconfTab::onHelloCompleted()
 {
     const QStringList caps = session->serverCapabilities();
     sessionInfoLabel->setText(QStringLiteral("Session: %1 | Capabilities: %2")
-                                  .arg(session->sessionId()).arg(caps.size()));
+                                  .arg(session->sessionId(), QString::number(caps.size())));
     // Rich text whose content is escaped: capability URIs show as sent, one per line.
     sessionInfoLabel->setToolTip(QStringLiteral("<qt>")
                                  + caps.join(QLatin1Char('\n')).toHtmlEscaped().replace(

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -150,6 +151,8 @@ void NetconfTab::setupMulticastTab()
     mcastGroupTable = netconfviews::table({ QStringLiteral("Group Address"), QStringLiteral("VLAN"),
                                             QStringLiteral("Type"), QStringLiteral("Ports") },
                                           "mcastGroupTable", groupsGroup);
+    // Qt's first order is descending; the switch lists its groups ascending.
+    mcastGroupTable->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     mcastGroupTable->setSortingEnabled(true);
     groupsLayout->addWidget(mcastGroupTable);
     splitter->addWidget(groupsGroup);
@@ -191,7 +194,8 @@ void NetconfTab::onRemoveVlan()
         return;
     }
     if (Prompter::instance().question(this, QStringLiteral("Remove VLAN"),
-                                      QStringLiteral("Remove VLAN %1 (%2)?").arg(vlan.id).arg(vlan.name))
+                                      QStringLiteral("Remove VLAN %1 (%2)?")
+                                          .arg(QString::number(vlan.id), vlan.name))
         != QMessageBox::Yes)
         return;
     operations->removeVlan(vlan.id);

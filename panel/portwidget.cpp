@@ -97,9 +97,11 @@ void PortWidget::mousePressEvent(QMouseEvent *event)
 
 void PortWidget::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // Not handed on: QWidget's handler takes it for a further press, whose click would
+    // replace what the double click just showed (its refusal, or the result of its dialog).
     if (event->button() == Qt::LeftButton)
         emit doubleClicked(portNumber);
-    QWidget::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 void PortWidget::enterEvent(QEnterEvent *event)

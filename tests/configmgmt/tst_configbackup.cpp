@@ -1,6 +1,7 @@
 // The scheduled-backup window: files written on demand and by its timer, the list, the
 // settings, Delete and Restore on the listed folder, and boxes that never stack.
 #include "consolerig.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 using namespace configmgmt_test;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -406,6 +408,22 @@ void ConfigBackupTest::failedWriteGivesTheErrorBox()
     QVERIFY(QDir(folder).exists()); // the folder created on the way stays
     QVERIFY(filesIn(folder).isEmpty());
     QVERIFY(listed(d).isEmpty());
+
+    // A failed backup right after a good one: in the same second it has the same name, and
+    // the good one stays byte for byte either way, with nothing left beside it.
+    click(&d, "backupNowButton");
+    const QStringList written = filesIn(folder);
+    QCOMPARE(written.size(), 1);
+    const QByteArray good = readAll(folder + QLatin1Char('/') + written.first());
+    QVERIFY(good.size() > 10);
+    {
+        FileSizeLimit limit(10);
+        click(&d, "backupNowButton");
+    }
+    QCOMPARE(prompter.calls().size(), 2);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Error"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), written);
+    QCOMPARE(readAll(folder + QLatin1Char('/') + written.first()), good);
 }
 
 void ConfigBackupTest::scheduleShotsWriteToTheConsole()

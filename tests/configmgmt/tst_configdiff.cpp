@@ -236,17 +236,29 @@ void ConfigDiffTest::exportFailures()
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Export Failed"));
     QCOMPARE(prompter.lastCall().text, QStringLiteral("Could not write file: ") + missing);
 
+    // Under a file-size limit, as on a full disk: a new report is not made, and an earlier
+    // one stays byte for byte.
+    const QString earlier = dir.filePath("earlier.txt");
+    prompter.answerText(earlier);
+    click(&d, "exportButton");
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Export Complete"));
+    const QString before = readAll(earlier);
+    QVERIFY(before.size() > 64);
     const QString limited = dir.filePath("limited.txt");
-    prompter.answerText(limited);
-    {
-        FileSizeLimit limit(64);
-        QVERIFY(limit.isActive());
-        click(&d, "exportButton");
+    for (const QString &target : { limited, earlier }) {
+        prompter.answerText(target);
+        {
+            FileSizeLimit limit(64);
+            QVERIFY(limit.isActive());
+            click(&d, "exportButton");
+        }
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Export Failed"));
+        QCOMPARE(prompter.lastCall().text, QStringLiteral("Could not write file: ") + target);
     }
-    QCOMPARE(prompter.lastCall().title, QStringLiteral("Export Failed"));
-    QCOMPARE(prompter.lastCall().text, QStringLiteral("Could not write file: ") + limited);
     QVERIFY(!QFile::exists(limited));
-    QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 0);
+    QCOMPARE(readAll(earlier), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "earlier.txt" });
+    QCOMPARE(prompter.count(ScriptedPrompter::Kind::Information), 1);
 }
 
 KESTRUNE_TEST_MAIN(ConfigDiffTest)

@@ -5,7 +5,9 @@
 #include "configmgmt/diffreport.h"
 #include "configmgmt/firmwarecommands.h"
 #include "configmgmt/linecompare.h"
-#include "configmgmt/textfile.h"
+#include "common/textfile.h"
+#include "filesizelimit.h"
+#include "programfiles.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -13,8 +15,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using kestrune::testkit::FileSizeLimit;
+using kestrune::testkit::modeOf;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -56,7 +63,7 @@ private slots:
     void backupNameAndCommands();
     void backupListing();
     void backupSettingsDefaultsAndRoundTrip();
-    void failedWriteLeavesNoFile();
+    void failedWriteLeavesTheOlderFileWhole();
 
     void reportBytes();
 
@@ -284,28 +291,51 @@ void ConfigMgmtCoreTest::backupSettingsDefaultsAndRoundTrip()
     QVERIFY(back.enabled && !back.includeRunning && back.includeStartup);
 }
 
-void ConfigMgmtCoreTest::failedWriteLeavesNoFile()
+void ConfigMgmtCoreTest::failedWriteLeavesTheOlderFileWhole()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("report.txt");
     QVERIFY(TextFile::write(path, "complete\n"));
-    QCOMPARE(QFile(path).size(), 9);
+    QCOMPARE(readAll(path), QByteArray("complete\n"));
 
-    // A file-size limit makes the write itself fail, as a full disk does.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit low = old;
-    low.rlim_cur = 4;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+    // A file-size limit makes the write itself fail, as a full disk does: the older file
+    // stays byte for byte, a new one is not made, and nothing is left beside them.
     QString error;
-    const bool ok = TextFile::write(path, "longer than four bytes\n", &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    QVERIFY(!ok);
+    bool replaced = true;
+    bool created = true;
+    {
+        FileSizeLimit limit(4);
+        QVERIFY(limit.isActive());
+        replaced = TextFile::write(path, "longer than four bytes\n", &error);
+        created = TextFile::write(dir.filePath("new.txt"), "longer than four bytes\n");
+    }
+    QVERIFY(!replaced);
     QVERIFY(!error.isEmpty());
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(!created);
+    QCOMPARE(readAll(path), QByteArray("complete\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "report.txt" });
 
     QVERIFY(!TextFile::write(dir.filePath("no/such/folder/x.txt"), "x", &error));
+
+    // A new file may be its owner's only; an existing one keeps its mode.
+    const QString own = dir.filePath("own.txt");
+    QVERIFY(TextFile::write(own, "a", nullptr, TextFile::Access::OwnerOnly));
+    QCOMPARE(modeOf(own), 0600);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+    QVERIFY(TextFile::write(path, "again\n", nullptr, TextFile::Access::OwnerOnly));
+    QCOMPARE(modeOf(path), 0640);
+
+    // A pipe chosen as the target is written to, not replaced by a file.
+    const QByteArray fifo = dir.filePath("pipe").toLocal8Bit();
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    QVERIFY(TextFile::write(QString::fromLocal8Bit(fifo), "through\n"));
+    char got[16] = {};
+    QCOMPARE(::read(reader, got, sizeof got), ssize_t(8));
+    ::close(reader);
+    QCOMPARE(QByteArray(got), QByteArray("through\n"));
+    QVERIFY(!QFileInfo(QString::fromLocal8Bit(fifo)).isFile());
 }
 
 void ConfigMgmtCoreTest::reportBytes()

@@ -1,6 +1,7 @@
 // The command-template window: the built-ins in a fresh store, saving and deleting by name,
 // the category filter, and Apply, which never writes to the console.
 #include "consolerig.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -14,6 +15,7 @@
 #include <QTextEdit>
 
 using namespace configmgmt_test;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -68,6 +70,7 @@ private slots:
     void categoriesFilter();
     void twoOfOneNameActOnTheFirst();
     void applyNeverWrites();
+    void refusedStoreIsReportedAndTheTemplateKept();
 };
 
 void ConfigTemplatesTest::freshStoreGetsTheBuiltIns()
@@ -150,6 +153,50 @@ void ConfigTemplatesTest::savingTrimsAndReplaces()
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Name Required"));
     QCOMPARE(prompter.lastCall().text, QStringLiteral("Please enter a template name."));
     QCOMPARE(stored().size(), 6);
+}
+
+// The store cannot write its file (a file-size limit, as a full disk): no "Saved", a critical
+// box naming the file; the template stays listed and in the editor, and a later save stores it.
+void ConfigTemplatesTest::refusedStoreIsReportedAndTheTemplateKept()
+{
+    ScriptedPrompter prompter;
+    ConfigTemplatesDialog d(nullptr);
+    const QString file = QSettings().fileName();
+    const QByteArray before = readAll(file);
+    QVERIFY(before.contains("Voice + Data Port"));
+    const QString refused = ConfigTemplates::saveFailedText(file);
+    QVERIFY(refused.contains(file));
+
+    edit(d, QStringLiteral("Camera Port"), QStringLiteral("PoE camera"), QStringLiteral("!"));
+    {
+        FileSizeLimit limit(64);
+        QVERIFY(limit.isActive());
+        click(&d, "saveButton");
+    }
+    QCOMPARE(prompter.calls().size(), 1);
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Critical);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Save Error"));
+    QCOMPARE(prompter.lastCall().text, refused);
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(listed(d), kBuiltInNames + QStringList{ "Camera Port" });
+    QCOMPARE(child<QLineEdit>(&d, "nameEdit")->text(), QStringLiteral("Camera Port"));
+
+    click(&d, "saveButton");
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Saved"));
+    QVERIFY(readAll(file).contains("Camera Port"));
+
+    // A refused delete keeps the template listed, as the store still holds it.
+    const QByteArray six = readAll(file);
+    select(d, 5);
+    prompter.answer(QMessageBox::Yes);
+    {
+        FileSizeLimit limit(64);
+        click(&d, "deleteButton");
+    }
+    QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Critical);
+    QCOMPARE(prompter.lastCall().text, refused);
+    QCOMPARE(readAll(file), six);
+    QCOMPARE(listed(d), kBuiltInNames + QStringList{ "Camera Port" });
 }
 
 void ConfigTemplatesTest::categoriesFilter()

@@ -7,6 +7,7 @@
 #include "console/connectiondialog.h"
 #include "console/serialmanager.h"
 #include "console/terminalwidget.h"
+#include "filesizelimit.h"
 #include "programfiles.h"
 #include "ptypair.h"
 #include "scriptedprompter.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using kestrune::testkit::FileSizeLimit;
 using kestrune::testkit::logsDir;
 using kestrune::testkit::modeOf;
 using kestrune::testkit::PtyPair;
@@ -729,7 +732,20 @@ private slots:
             prompter.answerText(QStringLiteral("/dev/full"));
             save->trigger();
             QCOMPARE(prompter.lastCall().title, QStringLiteral("Save Error"));
+            QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
         }
+        // Nor is a file-size limit; the log saved before stays byte for byte.
+        const QByteArray before = readAll(saved);
+        terminal->appendText(QString(200, QLatin1Char('x')), Qt::white);
+        prompter.answerText(saved);
+        {
+            FileSizeLimit limit(before.size());
+            QVERIFY(limit.isActive());
+            save->trigger();
+        }
+        QCOMPARE(prompter.lastCall().title, QStringLiteral("Save Error"));
+        QCOMPARE(readAll(saved), before);
+        QCOMPARE(modeOf(saved), 0600);
     }
 
     void aCharacterSplitAcrossReadsIsRecordedWhole()

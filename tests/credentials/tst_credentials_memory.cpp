@@ -7,6 +7,8 @@
 #include "app/mainwindow.h"
 #include "console/credentialstab.h"
 #include "common/secretstore.h"
+#include "filesizelimit.h"
+#include "programfiles.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
 
@@ -15,12 +17,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace credtest;
+using kestrune::testkit::FileSizeLimit;
+using kestrune::testkit::readAll;
 
 namespace {
 
@@ -56,6 +61,8 @@ private slots:
     void rememberSurvivesRestart_data();
     void rememberSurvivesRestart();
     void sessionOnlySaveForgets();
+    void unwritableSettingsFileIsReported_data();
+    void unwritableSettingsFileIsReported();
     void clearAllKeepsRememberTicked();
     void fieldsLimitAndMasking();
     void quickActionsOnlySignal();
@@ -178,6 +185,48 @@ void TestCredentialsMemory::sessionOnlySaveForgets()
     QCOMPARE(restarted.username(), QString());
     QCOMPARE(restarted.password(), QString());
     QCOMPARE(restarted.enablePassword(), QString());
+}
+
+void TestCredentialsMemory::unwritableSettingsFileIsReported_data()
+{
+    QTest::addColumn<bool>("remember");
+    QTest::newRow("remembered") << true;
+    QTest::newRow("session only") << false;
+}
+
+// The settings file cannot be written (a file-size limit, as a full disk): a critical box
+// names it instead of "Credentials Saved"; the fields keep the texts.
+void TestCredentialsMemory::unwritableSettingsFileIsReported()
+{
+    QFETCH(bool, remember);
+    writeCurrentGroup({ { "rememberCredentials", true }, { "username", base64("olduser") } });
+    const QString file = QSettings().fileName();
+    const QByteArray before = readAll(file);
+    QVERIFY(before.contains("rememberCredentials"));
+    ScriptedPrompter prompter;
+    CredentialsTab tab;
+    const Page p = page(&tab);
+    typeLogin(p, QStringLiteral("oper"), QStringLiteral("Kr-Pw-61"), QString());
+    p.remember->setChecked(remember);
+    {
+        FileSizeLimit limit(8);
+        QVERIFY(limit.isActive());
+        p.save->click();
+    }
+    QCOMPARE(readAll(file), before);
+    QTRY_COMPARE(prompter.count(ScriptedPrompter::Kind::Critical), 1);
+    QCOMPARE(prompter.lastCall().title, QStringLiteral("Save Error"));
+    QVERIFY2(prompter.lastCall().text.contains(file), qPrintable(prompter.lastCall().text));
+    QTest::qWait(50);
+    QCOMPARE(savedBoxes(prompter), 0);
+    QCOMPARE(tab.username(), QStringLiteral("oper"));
+    QCOMPARE(tab.password(), QStringLiteral("Kr-Pw-61"));
+
+    // Once the file can be written, the save says so.
+    p.save->click();
+    QTRY_COMPARE(savedBoxes(prompter), 1);
+    QCOMPARE(prompter.count(ScriptedPrompter::Kind::Critical), 1);
+    QVERIFY(tab.waitForSave());
 }
 
 void TestCredentialsMemory::clearAllKeepsRememberTicked()

@@ -6,10 +6,10 @@
 #include "scriptedprompter.h"
 #include "switchconsole.h"
 #include "testmain.h"
+#include "vlanexample.h"
 
 #include "console/serialmanager.h"
 #include "editors/spanningtreedialog.h"
-#include "editors/vlanconfig.h"
 #include "editors/vlaneditordialog.h"
 
 #include <QCheckBox>
@@ -78,8 +78,7 @@ void TestEditorConsole::burstsLandOnTheConsole()
     clickNamed(stp, "applyPortButton");
     QCOMPARE(statusLine(stp), QStringLiteral("Applied STP settings to Te1/2"));
 
-    const QStringList vlanLines = generateVlanConfig(exampleVlans()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(vlanLines.size(), 61);
+    const QStringList vlanLines = vlanexample::configLines();
     const QByteArray expected = asSent(vlanLines) + asSent(kTrunkLines) + asSent(kStpPortLines);
     QVERIFY(c.sw.waitForReceived(expected));
     QCOMPARE(c.sw.received(), expected);
@@ -223,7 +222,7 @@ void TestEditorConsole::linkDyingUnderABurst()
     QCOMPARE(prompter.calls().size(), 3);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Configuration"));
     QCOMPARE(prompter.lastCall().text,
-             QStringLiteral("Commands that would be sent:\n\n") + generateVlanConfig(exampleVlans()));
+             QStringLiteral("Commands that would be sent:\n\n") + vlanexample::configText());
     QCOMPARE(statusLine(vlan), QStringLiteral("Write failed: Device disconnected"));
 }
 

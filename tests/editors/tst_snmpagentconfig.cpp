@@ -291,11 +291,15 @@ void TestSnmpAgentConfig::secretsForTheConsoleMasking()
     config.users = { { "u1", "", "SHA", "Kr-Auth-A", "AES-128", "Kr-Priv-A" },
                      { "u2", "", "None", "", "None", "" },
                      { "u3", "", "MD5", "Kr-Auth-A", "None", "" } };
-    config.receivers.append({ "10.0.0.9", 162, "trap-only", "v2c" });
-    // Passwords of every user whatever the protocols, then the listed communities; no
-    // empties, no repeats. A receiver's community is not a listed community.
-    QCOMPARE(snmpConfigSecrets(config),
-             (QStringList{ "Kr-Auth-A", "Kr-Priv-A", "k-ro-7f2", "k-rw-19c" }));
+    config.receivers.append({ "10.0.0.9", 162, "trapsecret", "v2c" });
+    config.receivers.append({ "10.0.0.10", 162, "k-v1-trap", "v1" });
+    config.receivers.append({ "10.0.0.11", 162, "v3-user", "v3" });
+    config.receivers.append({ "10.0.0.12", 162, "", "v2c" });
+    // Passwords of every user whatever the protocols, the listed communities, then the
+    // communities of the v1 and v2c receivers (the example one is the read-only community);
+    // a v3 receiver names a user. No empties, no repeats.
+    QCOMPARE(snmpConfigSecrets(config), (QStringList{ "Kr-Auth-A", "Kr-Priv-A", "k-ro-7f2",
+                                                      "k-rw-19c", "trapsecret", "k-v1-trap" }));
 }
 
 void TestSnmpAgentConfig::refreshAndTestTexts()

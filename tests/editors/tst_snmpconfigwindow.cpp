@@ -1,7 +1,8 @@
 // The SNMP agent editor opened from the main window over the in-memory password store: the
 // communities it gets from the provisioning settings (also once the store answers late), the
 // settings' warning instead of the dialog, and the v3 passwords masked in the terminal, the
-// recording and the saved text while the scripted console echoes them.
+// recording and the saved text while the scripted console echoes them, with the communities
+// of the v1 and v2c trap receivers.
 
 #include "app/mainwindow.h"
 #include "common/provisioningsettings.h"
@@ -75,6 +76,14 @@ bool throughEditor(MainWindow &w, const std::function<void(SnmpConfigDialog *)> 
     open->trigger();   // returns when the editor has closed, or at once without one
     QTest::qWait(50);
     return ran && !QApplication::activeModalWidget();
+}
+
+void addReceiver(QWidget &d, const char *host, const char *version, const char *community)
+{
+    child<QLineEdit>(d, "trapHostEdit")->setText(QLatin1String(host));
+    child<QComboBox>(d, "trapVersionCombo")->setCurrentText(QLatin1String(version));
+    child<QLineEdit>(d, "trapCommunityEdit")->setText(QLatin1String(community));
+    child<QPushButton>(d, "addReceiverButton")->click();
 }
 
 void addUser(QWidget &d, const char *name, const char *auth, const char *authPw,
@@ -184,10 +193,14 @@ void TestSnmpConfigWindow::passwordsStayOutOfTerminalRecordingAndSavedText()
         addUser(*d, "low", "MD5", "k9x", "None", "");
         child<QLineEdit>(*d, "communityEdit")->setText(QStringLiteral("k-comm-5a"));
         child<QPushButton>(*d, "addCommunityButton")->click();
+        addReceiver(*d, "10.1.1.1", "v2c", "trapsecret");
+        addReceiver(*d, "10.1.1.2", "v1", "k-v1-trap");
+        addReceiver(*d, "10.1.1.3", "v3", "trapuser");
         prompter.answer(QMessageBox::Yes);
         child<QPushButton>(*d, "applyButton")->click();
     }));
     QVERIFY(sw.waitForReceived("Kr-Auth-Pw-71 priv aes 128 Kr-Priv-Pw-93\n"));
+    QVERIFY(sw.waitForReceived("snmp-server host 10.1.1.1 version 2c trapsecret\n"));
     QVERIFY(sw.waitForSent("end\r\nSwitch#", 15000));
     QTest::qWait(SessionEngine::HoldBackFlushMs + 200);
     QVERIFY(sw.sent().contains("Kr-Auth-Pw-71"));   // the echo did carry them
@@ -211,7 +224,8 @@ void TestSnmpConfigWindow::passwordsStayOutOfTerminalRecordingAndSavedText()
                     { "saved text", readAll(savedPath) },
                     { "recording", recordings() } };
     for (const auto &out : outputs) {
-        for (const char *secret : { "Kr-Auth-Pw-71", "Kr-Priv-Pw-93", "k-comm-5a", "harbor", "lantern" })
+        for (const char *secret : { "Kr-Auth-Pw-71", "Kr-Priv-Pw-93", "k-comm-5a", "harbor", "lantern",
+                                    "trapsecret", "k-v1-trap" })
             QVERIFY2(!out.text.contains(secret),
                      qPrintable(QStringLiteral("%1 holds %2").arg(QLatin1String(out.what),
                                                                   QLatin1String(secret))));
@@ -220,6 +234,10 @@ void TestSnmpConfigWindow::passwordsStayOutOfTerminalRecordingAndSavedText()
         // The default read-only community and the one added, both masked.
         QVERIFY2(out.text.count("snmp-server community ******** ro") >= 2, out.what);
         QVERIFY2(out.text.contains("snmp-server user low ops v3 auth md5 k9x"), out.what);
+        // A v1 or v2c trap receiver's community is a password; a v3 receiver's user is not.
+        QVERIFY2(out.text.contains("snmp-server host 10.1.1.1 version 2c ********"), out.what);
+        QVERIFY2(out.text.contains("snmp-server host 10.1.1.2 version 1 ********"), out.what);
+        QVERIFY2(out.text.contains("snmp-server host 10.1.1.3 version 3 trapuser"), out.what);
     }
 }
 

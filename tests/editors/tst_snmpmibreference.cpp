@@ -14,18 +14,66 @@
 
 namespace {
 
+// "<first> <second>" of the two groups, for each line of the text the pattern matches.
+QStringList matchedPairs(const QString &text, const QRegularExpression &pattern)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = pattern.match(line);
+        if (m.hasMatch())
+            out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    }
+    return out;
+}
+
 // "<tool> <target>" for each example line of a text, in order.
 QStringList examplesOf(const QString &text)
 {
     static const QRegularExpression example(
         QStringLiteral("^  (snmpwalk|snmpget) -v2c -c harbor <switch> (\\S+)$"));
+    return matchedPairs(text, example);
+}
+
+// The list, name by name in its order.
+const QStringList kMibNames = {
+    "RFC1213-MIB (MIB-II)", "IF-MIB (Interfaces)", "IP-MIB", "TCP-MIB", "UDP-MIB", "SNMPv2-MIB",
+    "ENTITY-MIB", "BRIDGE-MIB", "Q-BRIDGE-MIB", "RMON-MIB", "RMON2-MIB", "LLDP-MIB",
+    "IEEE8021-PAE-MIB (802.1X)", "POWER-ETHERNET-MIB (PoE)", "CISCO-SMI", "CISCO-PRODUCTS-MIB",
+    "CISCO-ENTITY-FRU-CONTROL-MIB", "CISCO-ENTITY-SENSOR-MIB", "CISCO-ENVMON-MIB",
+    "CISCO-FLASH-MIB", "CISCO-MEMORY-POOL-MIB", "CISCO-PROCESS-MIB", "CISCO-SYSLOG-MIB",
+    "CISCO-CONFIG-MAN-MIB", "CISCO-IMAGE-MIB", "CISCO-STACK-MIB", "CISCO-IF-EXTENSION-MIB",
+    "CISCO-INTERFACE-XCVR-MONITOR-MIB", "CISCO-ERR-DISABLE-MIB", "CISCO-ETHERLIKE-EXT-MIB",
+    "CISCO-LAG-MIB", "CISCO-PAGP-MIB", "CISCO-PORT-STORM-CONTROL-MIB", "CISCO-UDLDP-MIB",
+    "CISCO-VTP-MIB", "CISCO-VLAN-MEMBERSHIP-MIB", "CISCO-VLAN-IFTABLE-RELATIONSHIP-MIB",
+    "CISCO-PRIVATE-VLAN-MIB", "CISCO-STP-EXTENSIONS-MIB", "CISCO-MAC-AUTH-BYPASS-MIB",
+    "CISCO-MAC-NOTIFICATION-MIB", "CISCO-PORT-SECURITY-MIB", "CISCO-CLASS-BASED-QOS-MIB",
+    "CISCO-QOS-PIB-MIB", "CISCO-CAR-MIB", "CISCO-AAA-SERVER-MIB", "CISCO-PAE-MIB (802.1X)",
+    "CISCO-DHCP-SNOOPING-MIB", "CISCO-IP-SOURCE-GUARD-MIB", "CISCO-DYNAMIC-ARP-INSPECTION-MIB",
+    "CISCO-STORM-CONTROL-MIB", "CISCO-IP-LOCAL-POOL-MIB", "CISCO-IETF-IP-MIB", "CISCO-HSRP-MIB",
+    "CISCO-POWER-ETHERNET-EXT-MIB", "CISCO-CDP-MIB", "CISCO-IE-POWER-MIB",
+    "CISCO-RESILIENT-ETHERNET-PROTOCOL-MIB",
+};
+
+// "name OID" of objects numbered into one OID pattern ("%1" stands for the number).
+QStringList numbered(const char *pattern, std::initializer_list<std::pair<const char *, int>> objects)
+{
     QStringList out;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = example.match(line);
-        if (m.hasMatch())
-            out << m.captured(1) + QLatin1Char(' ') + m.captured(2);
-    }
+    for (const auto &o : objects)
+        out << QLatin1String(o.first) + QLatin1Char(' ') + QString::fromLatin1(pattern).arg(o.second);
     return out;
+}
+
+QStringList one(const char *name, const char *oid)
+{
+    return { QLatin1String(name) + QLatin1Char(' ') + QLatin1String(oid) };
+}
+
+// The object rows of a reference text as "name OID", in order.
+QStringList objectRows(const QString &text)
+{
+    static const QRegularExpression row(
+        QStringLiteral("^ {2,4}(\\S+) +(\\.[0-9]+(?:\\.[0-9]+)+)(?: {2,}\\S.*)?$"));
+    return matchedPairs(text, row);
 }
 
 } // namespace
@@ -39,6 +87,8 @@ private slots:
     void everyNameGetsItsText();
     void referenceTextLayout_data();
     void referenceTextLayout();
+    void everyObjectRowHasItsOid_data();
+    void everyObjectRowHasItsOid();
     void genericText();
     void examplesCarryOnlyTheDefaultCommunity();
 };
@@ -99,11 +149,7 @@ void TestSnmpMibReference::everyNameGetsItsText_data()
           { "CISCO-SYSLOG-MIB - Syslog Management", { "snmpwalk 1.3.6.1.4.1.9.9.41.1.2.3.1.5" } } },
     };
     const QStringList &names = snmpMibNames();
-    QCOMPARE(names.size(), 58);
-    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 58);
-    QCOMPARE(names.first(), QStringLiteral("RFC1213-MIB (MIB-II)"));
-    QCOMPARE(names.at(17), QStringLiteral("CISCO-ENTITY-SENSOR-MIB"));
-    QCOMPARE(names.last(), QStringLiteral("CISCO-RESILIENT-ETHERNET-PROTOCOL-MIB"));
+    QCOMPARE(names, kMibNames);
     int generic = 0;
     for (const QString &name : names) {
         const auto it = special.constFind(name);
@@ -199,6 +245,192 @@ void TestSnmpMibReference::referenceTextLayout()
     }
     QVERIFY(!bases.isEmpty());
     QVERIFY(rows >= 6);
+}
+
+void TestSnmpMibReference::everyObjectRowHasItsOid_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("RFC1213")
+        << "RFC1213-MIB (MIB-II) - Standard System MIB"
+        << numbered(".1.3.6.1.2.1.1.%1.0", { { "sysDescr.0", 1 }, { "sysObjectID.0", 2 },
+                                              { "sysUpTime.0", 3 }, { "sysContact.0", 4 },
+                                              { "sysName.0", 5 }, { "sysLocation.0", 6 },
+                                              { "sysServices.0", 7 } })
+               + one("ifNumber.0", ".1.3.6.1.2.1.2.1.0") + one("ifTable", ".1.3.6.1.2.1.2.2")
+               + numbered(".1.3.6.1.2.1.2.2.1.%1",
+                          { { "ifIndex", 1 }, { "ifDescr", 2 }, { "ifType", 3 }, { "ifMtu", 4 },
+                            { "ifSpeed", 5 }, { "ifPhysAddress", 6 }, { "ifAdminStatus", 7 },
+                            { "ifOperStatus", 8 }, { "ifInOctets", 10 }, { "ifInErrors", 14 },
+                            { "ifOutOctets", 16 }, { "ifOutErrors", 20 } });
+    QTest::newRow("IF-MIB")
+        << "IF-MIB - Interface Extensions MIB"
+        << numbered(".1.3.6.1.2.1.31.1.1.1.%1",
+                    { { "ifName", 1 }, { "ifInMulticastPkts", 2 }, { "ifInBroadcastPkts", 3 },
+                      { "ifOutMulticastPkts", 4 }, { "ifOutBroadcastPkts", 5 },
+                      { "ifHCInOctets", 6 }, { "ifHCOutOctets", 10 }, { "ifHighSpeed", 15 },
+                      { "ifAlias", 18 } });
+    QTest::newRow("ENVMON")
+        << "CISCO-ENVMON-MIB - Environmental Monitoring"
+        << one("ciscoEnvMonVoltageStatusTable", ".1.3.6.1.4.1.9.9.13.1.2")
+               + numbered(".1.3.6.1.4.1.9.9.13.1.2.1.%1",
+                          { { "ciscoEnvMonVoltageStatusDescr", 2 },
+                            { "ciscoEnvMonVoltageStatusValue", 3 }, { "ciscoEnvMonVoltageState", 7 } })
+               + one("ciscoEnvMonTemperatureStatusTable", ".1.3.6.1.4.1.9.9.13.1.3")
+               + numbered(".1.3.6.1.4.1.9.9.13.1.3.1.%1",
+                          { { "ciscoEnvMonTempStatusDescr", 2 }, { "ciscoEnvMonTempStatusValue", 3 },
+                            { "ciscoEnvMonTempState", 6 } })
+               + one("ciscoEnvMonFanStatusTable", ".1.3.6.1.4.1.9.9.13.1.4")
+               + numbered(".1.3.6.1.4.1.9.9.13.1.4.1.%1",
+                          { { "ciscoEnvMonFanStatusDescr", 2 }, { "ciscoEnvMonFanState", 3 } })
+               + one("ciscoEnvMonSupplyStatusTable", ".1.3.6.1.4.1.9.9.13.1.5")
+               + numbered(".1.3.6.1.4.1.9.9.13.1.5.1.%1",
+                          { { "ciscoEnvMonSupplyStatusDescr", 2 }, { "ciscoEnvMonSupplyState", 3 } });
+    QTest::newRow("VTP")
+        << "CISCO-VTP-MIB - VLAN Trunking Protocol MIB"
+        << numbered(".1.3.6.1.4.1.9.9.46.1.3.1.1.%1",
+                    { { "vtpVlanState", 2 }, { "vtpVlanType", 3 }, { "vtpVlanName", 4 },
+                      { "vtpVlanMtu", 5 } })
+               + numbered(".1.3.6.1.4.1.9.9.46.1.6.1.1.%1",
+                          { { "vlanTrunkPortVlansEnabled", 4 }, { "vlanTrunkPortNativeVlan", 5 },
+                            { "vlanTrunkPortDynamicState", 13 },
+                            { "vlanTrunkPortDynamicStatus", 14 } });
+    QTest::newRow("PORT-SECURITY")
+        << "CISCO-PORT-SECURITY-MIB - Port Security"
+        << numbered(".1.3.6.1.4.1.9.9.315.1.2.1.1.%1",
+                    { { "cpsIfPortSecurityEnable", 1 }, { "cpsIfPortSecurityStatus", 2 },
+                      { "cpsIfMaxSecureMacAddr", 3 }, { "cpsIfCurrentSecureMacAddrCount", 4 },
+                      { "cpsIfSecureMacAddrAgingTime", 5 }, { "cpsIfSecureMacAddrAgingType", 6 },
+                      { "cpsIfViolationAction", 8 }, { "cpsIfSecureLastMacAddress", 10 } })
+               + numbered(".1.3.6.1.4.1.9.9.315.1.2.2.1.%1",
+                          { { "cpsSecureMacAddress", 1 }, { "cpsSecureMacAddrType", 2 },
+                            { "cpsSecureMacAddrRemainingAge", 3 } });
+    QTest::newRow("802.1X")
+        << "CISCO-PAE-MIB / IEEE8021-PAE-MIB - 802.1X Authentication"
+        << numbered(".1.0.8802.1.1.1.1.2.1.1.%1",
+                    { { "dot1xAuthPaeState", 1 }, { "dot1xAuthBackendAuthState", 2 },
+                      { "dot1xAuthAdminControlledDirections", 3 },
+                      { "dot1xAuthOperControlledDirections", 4 },
+                      { "dot1xAuthAuthControlledPortStatus", 5 },
+                      { "dot1xAuthAuthControlledPortControl", 6 }, { "dot1xAuthQuietPeriod", 7 },
+                      { "dot1xAuthTxPeriod", 8 }, { "dot1xAuthSuppTimeout", 9 },
+                      { "dot1xAuthServerTimeout", 10 }, { "dot1xAuthMaxReq", 11 },
+                      { "dot1xAuthReAuthPeriod", 12 }, { "dot1xAuthReAuthEnabled", 13 } })
+               + numbered(".1.3.6.1.4.1.9.9.220.1.1.1.%1",
+                          { { "cpaePortMode", 2 }, { "cpaeGuestVlanNumber", 3 },
+                            { "cpaePortAuthState", 5 } });
+    QTest::newRow("PoE")
+        << "POWER-ETHERNET-MIB / CISCO-POWER-ETHERNET-EXT-MIB - PoE"
+        << numbered(".1.3.6.1.2.1.105.1.1.1.%1",
+                    { { "pethPsePortAdminEnable", 1 }, { "pethPsePortPowerPairsControlAbility", 2 },
+                      { "pethPsePortPowerPairs", 3 }, { "pethPsePortDetectionStatus", 4 },
+                      { "pethPsePortPowerPriority", 5 }, { "pethPsePortMPSAbsentCounter", 6 },
+                      { "pethPsePortType", 7 } })
+               + numbered(".1.3.6.1.4.1.9.9.402.1.2.1.%1",
+                          { { "cpeExtPsePortPwrAvailable", 2 }, { "cpeExtPsePortPwrAllocated", 3 },
+                            { "cpeExtPsePortPwrConsumption", 4 }, { "cpeExtPsePortMaxPwrDrawn", 5 },
+                            { "cpeExtPsePortEntPhyIndex", 6 }, { "cpeExtPsePortPolicingCapable", 8 },
+                            { "cpeExtPsePortPolicingEnable", 9 } });
+    QTest::newRow("PROCESS")
+        << "CISCO-PROCESS-MIB - CPU and Process Monitoring"
+        << numbered(".1.3.6.1.4.1.9.9.109.1.1.1.1.%1",
+                    { { "cpmCPUTotalIndex", 1 }, { "cpmCPUTotalPhysicalIndex", 2 },
+                      { "cpmCPUTotal5sec", 3 }, { "cpmCPUTotal1min", 4 }, { "cpmCPUTotal5min", 5 },
+                      { "cpmCPUTotal5secRev", 6 }, { "cpmCPUTotal1minRev", 7 },
+                      { "cpmCPUTotal5minRev", 8 }, { "cpmCPUMonInterval", 9 },
+                      { "cpmCPUTotalMonIntervalValue", 10 },
+                      { "cpmCPUInterruptMonIntervalValue", 11 } })
+               + numbered(".1.3.6.1.4.1.9.2.1.%1.0", { { "avgBusy1", 57 }, { "avgBusy5", 58 } });
+    QTest::newRow("MEMORY-POOL")
+        << "CISCO-MEMORY-POOL-MIB - Memory Utilization"
+        << numbered(".1.3.6.1.4.1.9.9.48.1.1.1.%1",
+                    { { "ciscoMemoryPoolName", 2 }, { "ciscoMemoryPoolAlternate", 3 },
+                      { "ciscoMemoryPoolValid", 4 }, { "ciscoMemoryPoolUsed", 5 },
+                      { "ciscoMemoryPoolFree", 6 }, { "ciscoMemoryPoolLargestFree", 7 },
+                      { "ciscoMemoryPoolLowMemoryNotifThreshold", 8 } });
+    QTest::newRow("ENTITY")
+        << "ENTITY-MIB - Physical Entity Information"
+        << numbered(".1.3.6.1.2.1.47.1.1.1.1.%1",
+                    { { "entPhysicalIndex", 1 }, { "entPhysicalDescr", 2 },
+                      { "entPhysicalVendorType", 3 }, { "entPhysicalContainedIn", 4 },
+                      { "entPhysicalClass", 5 }, { "entPhysicalParentRelPos", 6 },
+                      { "entPhysicalName", 7 }, { "entPhysicalHardwareRev", 8 },
+                      { "entPhysicalFirmwareRev", 9 }, { "entPhysicalSoftwareRev", 10 },
+                      { "entPhysicalSerialNum", 11 }, { "entPhysicalMfgName", 12 },
+                      { "entPhysicalModelName", 13 } });
+    QTest::newRow("LLDP")
+        << "LLDP-MIB - Link Layer Discovery Protocol"
+        << numbered(".1.0.8802.1.1.2.1.4.1.1.%1",
+                    { { "lldpRemChassisIdSubtype", 4 }, { "lldpRemChassisId", 5 },
+                      { "lldpRemPortIdSubtype", 6 }, { "lldpRemPortId", 7 },
+                      { "lldpRemPortDesc", 8 }, { "lldpRemSysName", 9 }, { "lldpRemSysDesc", 10 },
+                      { "lldpRemSysCapSupported", 11 }, { "lldpRemSysCapEnabled", 12 } })
+               + one("lldpRemManAddrIfId", ".1.0.8802.1.1.2.1.4.2.1.4")
+               + numbered(".1.0.8802.1.1.2.1.3.%1.0",
+                          { { "lldpLocChassisIdSubtype", 1 }, { "lldpLocChassisId", 2 },
+                            { "lldpLocSysName", 3 }, { "lldpLocSysDesc", 4 } });
+    QTest::newRow("CDP")
+        << "CISCO-CDP-MIB - Cisco Discovery Protocol"
+        << numbered(".1.3.6.1.4.1.9.9.23.1.2.1.1.%1",
+                    { { "cdpCacheIfIndex", 1 }, { "cdpCacheDeviceIndex", 2 },
+                      { "cdpCacheAddressType", 3 }, { "cdpCacheAddress", 4 },
+                      { "cdpCacheVersion", 5 }, { "cdpCacheDeviceId", 6 },
+                      { "cdpCacheDevicePort", 7 }, { "cdpCachePlatform", 8 },
+                      { "cdpCacheCapabilities", 9 }, { "cdpCacheVTPMgmtDomain", 10 },
+                      { "cdpCacheNativeVLAN", 11 }, { "cdpCacheDuplex", 12 },
+                      { "cdpCachePowerConsumption", 18 } })
+               + numbered(".1.3.6.1.4.1.9.9.23.1.3.%1.0",
+                          { { "cdpGlobalRun", 1 }, { "cdpGlobalMessageInterval", 2 },
+                            { "cdpGlobalHoldTime", 3 }, { "cdpGlobalDeviceId", 4 } });
+    QTest::newRow("CONFIG-MAN")
+        << "CISCO-CONFIG-MAN-MIB - Configuration Management"
+        << numbered(".1.3.6.1.4.1.9.9.43.1.1.%1.0",
+                    { { "ccmHistoryRunningLastChanged", 1 }, { "ccmHistoryRunningLastSaved", 2 },
+                      { "ccmHistoryStartupLastChanged", 3 } })
+               + numbered(".1.3.6.1.4.1.9.9.43.1.1.6.1.%1",
+                          { { "ccmHistoryEventIndex", 1 }, { "ccmHistoryEventTime", 2 },
+                            { "ccmHistoryEventCommandSource", 3 },
+                            { "ccmHistoryEventConfigSource", 4 },
+                            { "ccmHistoryEventConfigDestination", 5 },
+                            { "ccmHistoryEventTerminalType", 6 },
+                            { "ccmHistoryEventTerminalNumber", 7 },
+                            { "ccmHistoryEventTerminalUser", 8 },
+                            { "ccmHistoryEventTerminalLocation", 9 } });
+    QTest::newRow("STP-EXTENSIONS")
+        << "CISCO-STP-EXTENSIONS-MIB - Spanning Tree Extensions"
+        << numbered(".1.3.6.1.4.1.9.9.82.1.1.%1.0",
+                    { { "stpxSpanningTreeType", 1 }, { "stpxSpanningTreePathCostMode", 2 },
+                      { "stpxExtendedSysIDAdminEnabled", 3 }, { "stpxNotificationEnable", 4 },
+                      { "stpxBackboneFastEnabled", 5 }, { "stpxUplinkFastEnabled", 6 } })
+               + one("stpxPVSTVlanEnable", ".1.3.6.1.4.1.9.9.82.1.2.1.1.1")
+               + one("stpxRPVSTPortStatus", ".1.3.6.1.4.1.9.9.82.1.5.1.1.1")
+               + numbered(".1.3.6.1.4.1.9.9.82.1.6.2.1.%1",
+                          { { "stpxMSTInstanceIndex", 1 }, { "stpxMSTInstanceVlansMapped", 2 } })
+               + numbered(".1.3.6.1.4.1.9.9.82.1.3.1.1.%1",
+                          { { "stpxInconsistencyIndex", 1 }, { "stpxInconsistencyPortState", 2 } });
+    QTest::newRow("SYSLOG")
+        << "CISCO-SYSLOG-MIB - Syslog Management"
+        << numbered(".1.3.6.1.4.1.9.9.41.1.1.%1.0",
+                    { { "clogNotificationEnabled", 1 }, { "clogMaxSeverity", 3 },
+                      { "clogMsgIgnores", 4 }, { "clogMsgDrops", 5 } })
+               + numbered(".1.3.6.1.4.1.9.9.41.1.2.3.1.%1",
+                          { { "clogHistIndex", 1 }, { "clogHistFacility", 2 },
+                            { "clogHistSeverity", 3 }, { "clogHistMsgName", 4 },
+                            { "clogHistMsgText", 5 }, { "clogHistTimestamp", 6 } })
+               + one("clogServerTable", ".1.3.6.1.4.1.9.9.41.1.3.1");
+}
+
+// Each reference text's object rows, name by name with its OID, in order.
+void TestSnmpMibReference::everyObjectRowHasItsOid()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, rows);
+    QString text;
+    for (const SnmpMibReference &r : snmpMibReferences())
+        if (r.text.section(QLatin1Char('\n'), 0, 0) == title)
+            text = r.text;
+    QVERIFY2(!text.isEmpty(), qPrintable(title));
+    QCOMPARE(objectRows(text), rows);
 }
 
 void TestSnmpMibReference::genericText()

@@ -4,6 +4,7 @@
 #include "dialogprobe.h"
 #include "scriptedprompter.h"
 #include "testmain.h"
+#include "vlanexample.h"
 
 #include "console/serialmanager.h"
 #include "editors/vlanconfig.h"
@@ -312,7 +313,7 @@ void TestVlanEditor::offlineActions()
     QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Information);
     QCOMPARE(prompter.lastCall().title, QStringLiteral("Configuration"));
     QCOMPARE(prompter.lastCall().text,
-             QStringLiteral("Commands that would be sent:\n\n") + generateVlanConfig(exampleVlans()));
+             QStringLiteral("Commands that would be sent:\n\n") + vlanexample::configText());
     QCOMPARE(e.status->text(), QStringLiteral("Not connected - showing demo data"));
     QVERIFY(e.preview->toPlainText().isEmpty());   // Apply leaves the preview alone
 

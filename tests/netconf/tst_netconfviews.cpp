@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -388,17 +389,26 @@ void TestNetconfViews::multicastTables()
     QCOMPARE(rig.cell("igmpVlanTable", 0, 2), QStringLiteral("Yes"));
     QCOMPARE(rig.cell("igmpVlanTable", 1, 3), QStringLiteral("60s"));
 
-    // The operational answer adds a group and leaves the global check.
+    // The operational answer adds the groups, ascending as the switch lists them, and leaves
+    // the global check.
     global->setChecked(false);
     rig.remember(NetconfRequest::MulticastOper, QStringLiteral("51"));
     rig.deliver(native("51", QStringLiteral("<ip><igmp><snooping xmlns=\"%1\"><vlan-config><id>10</id>"
                                             "</vlan-config></snooping><groups><group><group-address>"
-                                            "239.1.1.1</group-address></group></groups></igmp></ip>").arg(kIgmp)));
+                                            "239.1.1.1</group-address></group><group><group-address>"
+                                            "239.1.1.2</group-address></group><group><group-address>"
+                                            "239.1.1.3</group-address></group></groups></igmp></ip>")
+                                 .arg(kIgmp)));
     QVERIFY(!global->isChecked());
-    QCOMPARE(rig.cell("mcastGroupTable", 0, 0), QStringLiteral("239.1.1.1"));
+    auto *groups = rig.w<QTableWidget>("mcastGroupTable");
+    QCOMPARE(groups->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(rig.cell("mcastGroupTable", row, 0), QStringLiteral("239.1.1.%1").arg(row + 1));
+    QCOMPARE(groups->horizontalHeader()->sortIndicatorSection(), 0);
+    QCOMPARE(groups->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(rig.cell("mcastGroupTable", 0, 1), QStringLiteral("-"));
     QCOMPARE(rig.cell("mcastGroupTable", 0, 2), QStringLiteral("IGMP"));
-    QCOMPARE(rig.label("multicastStatusLabel"), QStringLiteral("Loaded 1 VLAN(s), 1 multicast group(s)"));
+    QCOMPARE(rig.label("multicastStatusLabel"), QStringLiteral("Loaded 1 VLAN(s), 3 multicast group(s)"));
 
     // A configuration without the snooping element: off; defaults from the three VLANs.
     global->setChecked(true);

@@ -7,6 +7,7 @@
 
 #include "console/timelinerunner.h"
 #include "panel/portconfigdialog.h"
+#include "panel/portwidget.h"
 #include "panel/switchsettingsdialog.h"
 #include "testmain.h"
 
@@ -14,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QWindow>
 
 using namespace oembackup;
 
@@ -67,6 +70,7 @@ private slots:
     void reinitialiseOnItsTimeline_data();
     void reinitialiseOnItsTimeline();
     void unwiredPortOpensNothing();
+    void doubleClickWhileBusyKeepsTheRefusal();
     void switchSettingsPush();
     void nothingStoredOrTyped_data();
     void nothingStoredOrTyped();
@@ -253,6 +257,40 @@ void TestPanelPushes::unwiredPortOpensNothing()
     QCOMPARE(r.status(), QStringLiteral("Port 3 is not wired - nothing to configure"));
     QTest::qWait(100);
     QCOMPARE(r.sw.received(), before);
+}
+
+// A double click as the window system delivers it (press, release, press, double click) on
+// a port tile while a sequence runs: no dialog, and the refusal stays in the status bar
+// instead of giving way to the click's "Selected port".
+void TestPanelPushes::doubleClickWhileBusyKeepsTheRefusal()
+{
+    WindowRig r;
+    QVERIFY(r.start(QStringLiteral("privileged")));
+    QVERIFY(r.waitForSession("Switch#"));
+    for (QTabWidget *tabs : r.w->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(r.panel()))
+                tabs->setCurrentIndex(i);
+    QVERIFY(QTest::qWaitForWindowExposed(r.w.get()));
+    PortWidget *tile = nullptr;
+    for (PortWidget *t : r.panel()->findChildren<PortWidget *>())
+        if (t->number() == 1)
+            tile = t;
+    QVERIFY(tile && tile->isVisible());
+    const QPoint at = tile->mapTo(r.w.get(), tile->rect().center());
+    const QString selected = QStringLiteral("Selected port: P1 (GigabitEthernet1/8)");
+    QTest::mouseClick(r.w->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(r.status(), selected);
+
+    r.sw.setSilent(true);
+    r.engine()->enqueueCommands({ { QStringLiteral("show clock"), false } }, {});
+    r.modal.on<QDialog>([](QDialog *d) { d->reject(); });
+    QTest::mouseDClick(r.w->windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(r.modal.handled, 0);
+    QCOMPARE(r.status(), TimelineRunner::busyText());
+    QTest::qWait(300);
+    QCOMPARE(r.status(), TimelineRunner::busyText());
+    r.engine()->clearCommandQueue();
 }
 
 void TestPanelPushes::switchSettingsPush()

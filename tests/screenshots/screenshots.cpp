@@ -352,6 +352,30 @@ QWidget *bandwidthResult(MainWindow &w)
     return &w;
 }
 
+// The Bandwidth Test tab after a start towards a typed address that is markup: the log shows
+// the tags as characters. Null when the test does not end.
+QWidget *bandwidthTypedMarkup(MainWindow &w)
+{
+    auto *page = w.findChild<IperfTab *>();
+    if (!page || !tab("Bandwidth Test")(w))
+        return nullptr;
+    page->findChild<QLineEdit *>(QStringLiteral("hostEdit"))->setText(QStringLiteral("<b>lab</b>"));
+    page->findChild<QSpinBox *>(QStringLiteral("portSpin"))->setValue(1);
+    auto *start = page->findChild<QPushButton *>(QStringLiteral("startButton"));
+    start->click();
+    QDeadlineTimer deadline(20000);
+    while (!start->isEnabled()) {
+        if (deadline.hasExpired())
+            return nullptr;
+        QTest::qWait(50);
+    }
+    return &w;
+}
+
+// The syslog viewer's logging page after "Configure Syslog Server" with a typed address that
+// is markup, sent to the scripted console: the status line shows the tags as characters.
+QWidget *syslogStatusMarkup(MainWindow &w);
+
 // Clicks the dialog's button of that object name; false when there is none.
 bool clickChild(QWidget *dialog, const char *name)
 {
@@ -391,6 +415,25 @@ QWidget *diffPage(MainWindow &w)
         return nullptr;
     }
     tabs->setCurrentIndex(1);
+    return dialog;
+}
+
+QWidget *syslogStatusMarkup(MainWindow &w)
+{
+    if (!connectedConsole(w))
+        return nullptr;
+    auto *dialog = new SyslogViewerDialog(w.findChild<SerialManager *>(), &w);
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    auto *server = dialog->findChild<QLineEdit *>(QStringLiteral("serverIpEdit"));
+    if (!tabs || !server) {
+        delete dialog;
+        return nullptr;
+    }
+    tabs->setCurrentIndex(1);
+    server->setText(QStringLiteral("<b>lab</b>"));
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Configure Syslog Server"))
+            b->click();
     return dialog;
 }
 
@@ -556,6 +599,9 @@ const Page pages[] = {
     { "config-templates", templatesPage },
     { "firmware-update", firmwarePage },
     { "bandwidth-result", bandwidthResult },
+    // Typed text that is markup, shown as typed.
+    { "bandwidth-typed-markup", bandwidthTypedMarkup },
+    { "syslog-status-markup", syslogStatusMarkup },
 };
 
 void settle(int ms)

@@ -1,6 +1,7 @@
 // Boxes built field by field: the real box gets every field, its buttons and its default,
 // and answers the custom button clicked; the scripted prompter records the fields and
-// answers by button text.
+// answers by button text. The plain boxes show their text as it is, with the buttons and the
+// default Qt's own boxes have, and answer the button clicked.
 
 #include "common/prompter.h"
 #include "scriptedprompter.h"
@@ -34,6 +35,32 @@ QAbstractButton *buttonNamed(QMessageBox &box, const QString &text)
     return nullptr;
 }
 
+// Clicks the button of this text (Escape for an empty one) of the first modal box shown.
+struct BoxClicker
+{
+    explicit BoxClicker(const QString &click)
+    {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, click] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || clicked)
+                return;
+            clicked = true;
+            if (click.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                if (b->text().remove(QLatin1Char('&')) == click)
+                    b->click();
+        });
+        poll.start();
+    }
+
+    QTimer poll;
+    bool clicked = false;
+};
+
 } // namespace
 
 class TestMessageBoxes : public QObject
@@ -47,6 +74,10 @@ private slots:
     void realBoxAnswersTheButtonClicked();
     void scriptedBoxAnswersByButtonText_data();
     void scriptedBoxAnswersByButtonText();
+    void plainBoxShowsItsTextAsIs_data();
+    void plainBoxShowsItsTextAsIs();
+    void plainBoxAnswersTheButtonClicked_data();
+    void plainBoxAnswersTheButtonClicked();
 };
 
 void TestMessageBoxes::realBoxHoldsEveryField_data()
@@ -98,26 +129,10 @@ void TestMessageBoxes::realBoxAnswersTheButtonClicked()
     QFETCH(QString, click);
     QFETCH(int, answer);
     QWidget parent;
-    bool clicked = false;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || clicked)
-            return;
-        clicked = true;
-        if (click.isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Escape);
-            return;
-        }
-        for (QAbstractButton *b : box->buttons())
-            if (b->text().remove(QLatin1Char('&')) == click)
-                b->click();
-    });
-    poll.start();
+    BoxClicker clicker(click);
     Prompter builtIn;   // the real dialogs, whatever is installed
     QCOMPARE(builtIn.ask(&parent, resetBox()), answer);
-    QVERIFY(clicked);
+    QVERIFY(clicker.clicked);
 }
 
 void TestMessageBoxes::scriptedBoxAnswersByButtonText_data()
@@ -161,6 +176,59 @@ void TestMessageBoxes::scriptedBoxAnswersByButtonText()
     QCOMPARE(c.box.defaultButton, defaultButton);
     QCOMPARE(c.accepted, answer != MessageBoxSpec::Cancelled);
     QCOMPARE(c.answeredText, answer < 0 ? QString() : spec.buttons.at(answer).text);
+}
+
+void TestMessageBoxes::plainBoxShowsItsTextAsIs_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("expectedDefault");
+    using B = QMessageBox;
+    QTest::newRow("ok: the first that accepts") << int(B::Ok) << int(B::NoButton) << int(B::Ok);
+    QTest::newRow("yes-no: none named, none set") << int(B::Yes | B::No) << int(B::NoButton)
+                                                   << int(B::NoButton);
+    QTest::newRow("default named") << int(B::Yes | B::No) << int(B::No) << int(B::No);
+}
+
+void TestMessageBoxes::plainBoxShowsItsTextAsIs()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(int, expectedDefault);
+    QWidget parent;
+    const QString text = QStringLiteral("Delete ACL '<b>x</b>'?\n<img src=\"/etc/hostname\"> a&lt;b");
+    const std::unique_ptr<QMessageBox> box = createStandardBox(
+        &parent, QMessageBox::Question, QStringLiteral("Delete ACL"), text,
+        QMessageBox::StandardButtons(buttons), QMessageBox::StandardButton(defaultButton));
+    QCOMPARE(box->parentWidget(), &parent);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Delete ACL"));
+    QCOMPARE(box->icon(), QMessageBox::Question);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(int(box->standardButtons()), buttons);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::StandardButton(expectedDefault)));
+}
+
+void TestMessageBoxes::plainBoxAnswersTheButtonClicked_data()
+{
+    QTest::addColumn<QString>("click");   // empty: Escape closes the box
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << QStringLiteral("Yes") << int(QMessageBox::Yes);
+    QTest::newRow("no") << QStringLiteral("No") << int(QMessageBox::No);
+    QTest::newRow("escape") << QString() << int(QMessageBox::No);
+}
+
+void TestMessageBoxes::plainBoxAnswersTheButtonClicked()
+{
+    QFETCH(QString, click);
+    QFETCH(int, answer);
+    QWidget parent;
+    BoxClicker clicker(click);
+    Prompter builtIn;   // the real dialogs, whatever is installed
+    QCOMPARE(int(builtIn.question(&parent, QStringLiteral("Remove VLAN"),
+                                  QStringLiteral("Remove VLAN 10 (<b>x</b>)?"))),
+             answer);
+    QVERIFY(clicker.clicked);
 }
 
 KESTRUNE_TEST_MAIN(TestMessageBoxes)
