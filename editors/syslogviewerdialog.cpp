@@ -197,7 +197,7 @@ void SyslogViewerDialog::setupUi()
     bufferForm->addRow(QStringLiteral("Buffer Size (bytes):"), bufferSizeCombo);
     configLayout->addWidget(bufferGroup);
 
-    auto *consoleGroup = new QGroupBox(QStringLiteral("Console & Monitor Logging"), config);
+    auto *consoleGroup = new QGroupBox(QStringLiteral("Console && Monitor Logging"), config);
     auto *consoleForm = new QFormLayout(consoleGroup);
     consoleLevelCombo = levelCombo(consoleGroup, "consoleLevelCombo");
     monitorLevelCombo = levelCombo(consoleGroup, "monitorLevelCombo");

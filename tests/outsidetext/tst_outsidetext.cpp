@@ -202,6 +202,13 @@ const std::map<QString, Place> &markupPlaces()
               SyslogViewerDialog d(&c.link);
               named<QLineEdit>(d, "serverIpEdit")->setText(v);
               clickText(d, QStringLiteral("Configure Syslog Server"));
+              if (v.contains(QLatin1Char(' '))) {
+                  // An address with a blank is refused before anything is written or shown.
+                  QCOMPARE(prompter.lastCall().title, QStringLiteral("Invalid Input"));
+                  QTest::qWait(100);
+                  QVERIFY(!c.sw.received().contains("logging"));
+                  return;
+              }
               QCOMPARE(shown(named<QLabel>(d, "statusLabel")),
                        QStringLiteral("Configured syslog server: ") + v);
               QVERIFY(prompter.calls().isEmpty());
