@@ -32,6 +32,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -272,6 +273,20 @@ void IperfTab::setRunning(bool on)
     }
 }
 
+// "%.0f" on ticks that fall between whole seconds (a duration of 25 over 21 ticks, or an axis
+// grown to 1.2 times the last point) would name the wrong second: show as many decimals as
+// the tick step needs, two at the most.
+static QString timeLabelFormat(double max, int ticks)
+{
+    const double step = max / std::max(ticks - 1, 1);
+    for (int decimals = 0; decimals < 2; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::round(scaled)) < 1e-9)
+            return QStringLiteral("%.%1f").arg(decimals);
+    }
+    return QStringLiteral("%.2f");
+}
+
 void IperfTab::resetChart()
 {
     series->clear();
@@ -279,6 +294,7 @@ void IperfTab::resetChart()
     const int duration = durationSpin->value();
     axisX->setRange(0, duration);
     axisX->setTickCount(std::min(duration + 1, 21));
+    axisX->setLabelFormat(timeLabelFormat(duration, axisX->tickCount()));
     axisY->setRange(0, 100);
 }
 
@@ -348,8 +364,10 @@ void IperfTab::growAxes(double seconds, double mbps)
         maxBandwidth = 1.2 * mbps;
         axisY->setRange(0, maxBandwidth);
     }
-    if (seconds > 0.9 * axisX->max())
+    if (seconds > 0.9 * axisX->max()) {
         axisX->setMax(1.2 * seconds);
+        axisX->setLabelFormat(timeLabelFormat(axisX->max(), axisX->tickCount()));
+    }
 }
 
 void IperfTab::setProgressFor(double seconds)

@@ -384,9 +384,12 @@ private slots:
     {
         QTest::addColumn<int>("duration");
         QTest::addColumn<int>("ticks");
-        QTest::newRow("5") << 5 << 6;
-        QTest::newRow("20") << 20 << 21;
-        QTest::newRow("3600") << 3600 << 21;
+        QTest::addColumn<QString>("labels");   // each tick's label names its own time
+        QTest::newRow("5") << 5 << 6 << "%.0f";
+        QTest::newRow("20") << 20 << 21 << "%.0f";
+        QTest::newRow("25") << 25 << 21 << "%.2f";
+        QTest::newRow("30") << 30 << 21 << "%.1f";
+        QTest::newRow("3600") << 3600 << 21 << "%.0f";
     }
 
     void timeAxisTicks()
@@ -398,6 +401,8 @@ private slots:
         tab.resetChart();
         QCOMPARE(tab.axisX->tickCount(), ticks);
         QCOMPARE(tab.axisX->max(), double(duration));
+        QFETCH(QString, labels);
+        QCOMPARE(tab.axisX->labelFormat(), labels);
     }
 
     // Above 90 % of the throughput axis it grows to 1.2 times the rate and never shrinks
@@ -417,6 +422,7 @@ private slots:
         QCOMPARE(tab.series->points(), totals);
         QCOMPARE(tab.axisY->max(), 114.0);
         QCOMPARE(tab.axisX->max(), 11.4);
+        QCOMPARE(tab.axisX->labelFormat(), QStringLiteral("%.2f"));   // ticks 1.14 s apart
         QCOMPARE(tab.progressBar->value(), 95);
         tab.onIntervalTotals({ { 12, 60 } });
         QCOMPARE(tab.axisY->max(), 114.0);
@@ -424,6 +430,7 @@ private slots:
         tab.resetChart();
         QCOMPARE(tab.axisY->max(), 100.0);
         QCOMPARE(tab.axisX->max(), 10.0);
+        QCOMPARE(tab.axisX->labelFormat(), QStringLiteral("%.0f"));
         QVERIFY(tab.series->points().isEmpty());
     }
 
