@@ -1,8 +1,8 @@
 #include "configdiffdialog.h"
 
-#include "configmgmt/diffreport.h"
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "common/textfile.h"
+#include "configmgmt/diffreport.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
