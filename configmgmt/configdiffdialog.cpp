@@ -6,10 +6,10 @@
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QDateTime>
 #include <QFont>

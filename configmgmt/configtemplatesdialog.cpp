@@ -2,8 +2,8 @@
 
 #include "common/plaintext.h"
 #include "common/prompter.h"
-#include "editors/editorkit.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QComboBox>
 #include <QFont>

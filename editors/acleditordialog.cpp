@@ -1,11 +1,11 @@
 #include "acleditordialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "dot1xdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/celltonebrush.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #include "snmpconfigdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/snmpmibreference.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "syslogviewerdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/loggingcommands.h"
 
 #include <QCheckBox>

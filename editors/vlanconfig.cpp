@@ -1,6 +1,6 @@
 #include "vlanconfig.h"
 
-#include "editorkit.h"
+#include "dialogkit/dialogkit.h"
 
 QList<VlanInfo> exampleVlans()
 {

@@ -1,10 +1,10 @@
-#include "editorprompts.h"
+#include "dialogprompts.h"
 
 #include "blockwriter.h"
 #include "commandblock.h"
 #include "common/prompter.h"
 #include "console/timelinerunner.h"
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include "console/serialmanager.h"
 #include "panel/switchtypes.h"

@@ -1,6 +1,6 @@
 #include "blockwriter.h"
 
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include "console/serialmanager.h"
 #include "console/timelinerunner.h"

@@ -1,4 +1,4 @@
-#include "editorwidgets.h"
+#include "dialogwidgets.h"
 
 #include <QColor>
 #include <QDialog>

@@ -7,9 +7,9 @@
 
 #include "common/configvalue.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
 
 #include <QTest>
 
@@ -153,4 +153,4 @@ void TestEditorKit::blockOnAMissingOrClosedLink()
 }
 
 KESTRUNE_TEST_MAIN(TestEditorKit)
-#include "tst_editorkit.moc"
+#include "tst_dialogkit.moc"
