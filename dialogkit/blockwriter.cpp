@@ -18,7 +18,7 @@ BlockWriteResult writeBlock(SerialManager *link, const QStringList &lines)
         result.error = SerialLink::portNotOpenText();
         return result;
     }
-    if (EditorKit::isSequenceRunning(link)) {
+    if (DialogKit::isSequenceRunning(link)) {
         result.ok = false;
         result.error = TimelineRunner::busyText();
         return result;
