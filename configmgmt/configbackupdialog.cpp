@@ -5,10 +5,10 @@
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -30,7 +30,7 @@
 
 namespace {
 
-using EditorWidgets::styledButton;
+using DialogWidgets::styledButton;
 
 QString restoreInstructions()
 {
@@ -106,7 +106,7 @@ void ConfigBackupDialog::setupUi()
     intervalRow->addStretch();
     scheduleForm->addRow(QStringLiteral("Interval:"), intervalRow);
     nextBackupLabel =
-        EditorWidgets::statusLabel(QStringLiteral("Next backup: Not scheduled"), "nextBackupLabel");
+        DialogWidgets::statusLabel(QStringLiteral("Next backup: Not scheduled"), "nextBackupLabel");
     scheduleForm->addRow(nextBackupLabel);
     layout->addWidget(scheduleBox);
 
@@ -141,7 +141,7 @@ void ConfigBackupDialog::setupUi()
     statusLabel->setStyleSheet(QStringLiteral("color: #888; padding: 5px;"));
     layout->addWidget(statusLabel);
 
-    layout->addLayout(EditorWidgets::closingRow(this));
+    layout->addLayout(DialogWidgets::closingRow(this));
 }
 
 void ConfigBackupDialog::loadSettings()
@@ -190,7 +190,7 @@ void ConfigBackupDialog::onBrowseFolder()
 
 bool ConfigBackupDialog::isConnected() const
 {
-    return EditorKit::isConnected(serial);
+    return DialogKit::isConnected(serial);
 }
 
 void ConfigBackupDialog::reportFailure(bool critical, const QString &title, const QString &text)
@@ -241,7 +241,7 @@ QString ConfigBackupDialog::performBackup()
 
 void ConfigBackupDialog::onBackupNow()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
     const QString path = performBackup();
     if (path.isEmpty())
@@ -254,7 +254,7 @@ void ConfigBackupDialog::onScheduledBackup()
 {
     // "show running-config" typed into a running sequence would land in it (in the middle of
     // a banner, say). The shot is skipped without a box; the timer brings the next one.
-    if (EditorKit::isSequenceRunning(serial)) {
+    if (DialogKit::isSequenceRunning(serial)) {
         statusLabel->setText(
             QStringLiteral("Backup skipped: another command sequence is running."));
         return;

@@ -1,15 +1,15 @@
 #include "configdiffdialog.h"
 
-#include "configmgmt/diffreport.h"
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "common/textfile.h"
+#include "configmgmt/diffreport.h"
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using EditorWidgets::styledButton;
+using DialogWidgets::styledButton;
 
 QTextEdit *configPane(const char *name)
 {
@@ -79,7 +79,7 @@ void ConfigDiffDialog::setupUi()
     exportButton = styledButton(QStringLiteral("Export Diff Report"), "exportButton");
     exportButton->setEnabled(false);
     connect(exportButton, &QPushButton::clicked, this, &ConfigDiffDialog::onExportDiff);
-    statusLabel = EditorWidgets::statusLabel(
+    statusLabel = DialogWidgets::statusLabel(
         QStringLiteral("Click 'Fetch Configurations' to compare running-config vs startup-config"));
     top->addWidget(fetchButton);
     top->addWidget(exportButton);
@@ -112,14 +112,14 @@ void ConfigDiffDialog::setupUi()
     tabWidget->addTab(unified, QStringLiteral("Unified Diff"));
     layout->addWidget(tabWidget);
 
-    layout->addLayout(EditorWidgets::closingRow(this));
+    layout->addLayout(DialogWidgets::closingRow(this));
 }
 
 void ConfigDiffDialog::onFetchConfigs()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
-    if (!EditorKit::isConnected(serial)) {
+    if (!DialogKit::isConnected(serial)) {
         Prompter::instance().warning(
             this, QStringLiteral("Not Connected"),
             QStringLiteral("Please connect to the switch before fetching configurations."));

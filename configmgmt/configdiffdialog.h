@@ -2,7 +2,7 @@
 // The "Configuration Diff Tool": a running and a startup configuration side by side, the
 // lines found in only one of them in a coloured unified view, and a plain-text report.
 
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 
 #include <QDialog>
 

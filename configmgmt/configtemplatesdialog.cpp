@@ -2,8 +2,8 @@
 
 #include "common/plaintext.h"
 #include "common/prompter.h"
-#include "editors/editorkit.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using EditorWidgets::styledButton;
+using DialogWidgets::styledButton;
 
 } // namespace
 
@@ -103,7 +103,7 @@ void ConfigTemplatesDialog::setupUi()
     splitter->setSizes({ 250, 550 });
     layout->addWidget(splitter);
 
-    layout->addLayout(EditorWidgets::closingRow(this));
+    layout->addLayout(DialogWidgets::closingRow(this));
 
     connect(categoryCombo, &QComboBox::currentIndexChanged, this,
             &ConfigTemplatesDialog::onCategoryChanged);
@@ -220,7 +220,7 @@ void ConfigTemplatesDialog::onApplyTemplate()
                                      QStringLiteral("Please select or create a template first."));
         return;
     }
-    if (!EditorKit::isConnected(serial)) {
+    if (!DialogKit::isConnected(serial)) {
         Prompter::instance().warning(this, QStringLiteral("Not Connected"),
                                      QStringLiteral("Please connect to the switch to apply templates."));
         return;

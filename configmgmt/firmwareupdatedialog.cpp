@@ -4,10 +4,10 @@
 
 #include "common/prompter.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ QHBoxLayout *infoRow(const QString &caption, QLabel *value)
     return row;
 }
 
-using EditorWidgets::styledButton;
+using DialogWidgets::styledButton;
 
 QString missingInformation()
 {
@@ -65,7 +65,7 @@ QString missingInformation()
 bool typeable(QWidget *dialog, const char *label, const QString &value)
 {
     return value.isEmpty()
-        || EditorPrompts::checkField(dialog, QLatin1String(label), value,
+        || DialogPrompts::checkField(dialog, QLatin1String(label), value,
                                      ConfigValue::Field::OneWord);
 }
 
@@ -187,7 +187,7 @@ void FirmwareUpdateDialog::setupUi()
     actions->addWidget(upgradeButton);
     layout->addLayout(actions);
 
-    layout->addLayout(EditorWidgets::closingRow(this));
+    layout->addLayout(DialogWidgets::closingRow(this));
 
     connect(tftpRadio, &QRadioButton::toggled, this, &FirmwareUpdateDialog::onTransferMethodChanged);
     connect(usbRadio, &QRadioButton::toggled, this, &FirmwareUpdateDialog::onTransferMethodChanged);
@@ -205,7 +205,7 @@ void FirmwareUpdateDialog::appendLog(const QString &message, const QString &colo
 
 bool FirmwareUpdateDialog::isConnected() const
 {
-    return EditorKit::isConnected(serial);
+    return DialogKit::isConnected(serial);
 }
 
 QLineEdit *FirmwareUpdateDialog::selectedFileEdit() const
@@ -230,7 +230,7 @@ void FirmwareUpdateDialog::onBrowseFile()
 
 void FirmwareUpdateDialog::onCheckCurrentVersion()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
     if (!isConnected()) {
         versionValue->setText(
@@ -251,7 +251,7 @@ void FirmwareUpdateDialog::onCheckCurrentVersion()
 
 void FirmwareUpdateDialog::onStartUpgrade()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
     const bool tftp = tftpRadio->isChecked();
     // A value the switch would misread is named before the question; a missing one after it.
@@ -312,7 +312,7 @@ void FirmwareUpdateDialog::onStartUpgrade()
 
 void FirmwareUpdateDialog::onVerifyImage()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
     const QString file = selectedFileEdit()->text();
     if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename to verify.")))
@@ -331,7 +331,7 @@ void FirmwareUpdateDialog::onVerifyImage()
 
 void FirmwareUpdateDialog::onSetBootVariable()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serial))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serial))
         return;
     const QString file = selectedFileEdit()->text();
     if (!fileGiven(this, file, QStringLiteral("Please enter firmware filename.")))
@@ -340,7 +340,7 @@ void FirmwareUpdateDialog::onSetBootVariable()
     if (isConnected()) {
         appendLog(QStringLiteral("Setting boot variable..."), QLatin1String(kHint));
         const BlockWriteResult written =
-            writeBlock(serial, EditorKit::configLines(block));
+            writeBlock(serial, DialogKit::configLines(block));
         if (written.ok)
             appendLog(QStringLiteral("Boot variable set. Reload switch to complete upgrade."),
                       QLatin1String(kDone));

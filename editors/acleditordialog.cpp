@@ -1,11 +1,11 @@
 #include "acleditordialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,10 +71,10 @@ void AclEditorDialog::setupUi()
     listLayout->addWidget(aclList);
     auto *listButtons = new QHBoxLayout;
     auto *newButton = new QPushButton(QStringLiteral("New"), listGroup);
-    newButton->setStyleSheet(QLatin1String(EditorWidgets::greenButton));
+    newButton->setStyleSheet(QLatin1String(DialogWidgets::greenButton));
     auto *deleteAclButton = new QPushButton(QStringLiteral("Delete"), listGroup);
     deleteAclButton->setObjectName(QStringLiteral("deleteAclButton"));
-    deleteAclButton->setStyleSheet(QLatin1String(EditorWidgets::redButton));
+    deleteAclButton->setStyleSheet(QLatin1String(DialogWidgets::redButton));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh"), listGroup);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
     listButtons->addWidget(newButton);
@@ -89,7 +89,7 @@ void AclEditorDialog::setupUi()
     middleLayout->setContentsMargins(0, 0, 0, 0);
     auto *entriesGroup = new QGroupBox(QStringLiteral("ACL Entries"), middle);
     auto *entriesLayout = new QVBoxLayout(entriesGroup);
-    entryTable = EditorWidgets::listTable(
+    entryTable = DialogWidgets::listTable(
         "entryTable",
         {QStringLiteral("Seq"), QStringLiteral("Action"), QStringLiteral("Protocol"),
          QStringLiteral("Source"), QStringLiteral("Destination"), QStringLiteral("Src Port"),
@@ -98,7 +98,7 @@ void AclEditorDialog::setupUi()
     entriesLayout->addWidget(entryTable);
     auto *ruleButtons = new QHBoxLayout;
     auto *addButton = new QPushButton(QStringLiteral("Add Rule"), entriesGroup);
-    addButton->setStyleSheet(QLatin1String(EditorWidgets::greenButton));
+    addButton->setStyleSheet(QLatin1String(DialogWidgets::greenButton));
     auto *editButton = new QPushButton(QStringLiteral("Edit"), entriesGroup);
     auto *deleteRuleButton = new QPushButton(QStringLiteral("Delete"), entriesGroup);
     deleteRuleButton->setObjectName(QStringLiteral("deleteRuleButton"));
@@ -200,18 +200,18 @@ void AclEditorDialog::setupUi()
     auto *previewGroup = new QGroupBox(QStringLiteral("Configuration Preview"), right);
     auto *previewLayout = new QVBoxLayout(previewGroup);
     previewEdit =
-        EditorWidgets::darkPane("previewEdit", EditorWidgets::PaneFont::Small, previewGroup);
+        DialogWidgets::darkPane("previewEdit", DialogWidgets::PaneFont::Small, previewGroup);
     // A wrapped rule would read as two lines of configuration.
     previewEdit->setLineWrapMode(QTextEdit::NoWrap);
     auto *generateButton = new QPushButton(QStringLiteral("Generate Config"), previewGroup);
-    generateButton->setStyleSheet(QLatin1String(EditorWidgets::blueButton));
+    generateButton->setStyleSheet(QLatin1String(DialogWidgets::blueButton));
     previewLayout->addWidget(previewEdit);
     previewLayout->addWidget(generateButton);
     rightLayout->addWidget(previewGroup);
     splitter->addWidget(right);
     splitter->setSizes({180, 520, 280});
 
-    mainLayout->addLayout(EditorWidgets::closingRow(this));
+    mainLayout->addLayout(DialogWidgets::closingRow(this));
 
     connect(aclList, &QListWidget::currentRowChanged, this, &AclEditorDialog::onAclSelected);
     connect(refreshButton, &QPushButton::clicked, this, &AclEditorDialog::onRefreshAcls);
@@ -348,7 +348,7 @@ void AclEditorDialog::onCreateAcl()
     if (!ok || answer.isEmpty())
         return;
     const QString name = Acl::nameFromAnswer(answer);
-    if (!EditorPrompts::checkField(this, QStringLiteral("ACL Name (no spaces)"), name,
+    if (!DialogPrompts::checkField(this, QStringLiteral("ACL Name (no spaces)"), name,
                                    ConfigValue::Field::OneWord))
         return;
     acls.insert(name, {});
@@ -441,7 +441,7 @@ void AclEditorDialog::onGenerateConfig()
 
 void AclEditorDialog::onApplyToInterface()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     if (currentAcl.isEmpty()) {
         Prompter::instance().information(this, QStringLiteral("Select ACL"),
@@ -451,14 +451,14 @@ void AclEditorDialog::onApplyToInterface()
     const QString interfaceName = interfaceCombo->currentText();
     const QString direction = directionCombo->currentText();
     const QStringList lines = Acl::bindingLines(interfaceName, currentAcl, direction);
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         Prompter::instance().information(this, QStringLiteral("Commands to Apply"),
                                          CommandBlock::text(lines));
         return;
     }
     const BlockWriteResult r = writeBlock(serialManager, lines);
     if (!r) {
-        EditorPrompts::showWriteFailed(this, r);
+        DialogPrompts::showWriteFailed(this, r);
         return;
     }
     Prompter::instance().information(
@@ -468,9 +468,9 @@ void AclEditorDialog::onApplyToInterface()
 
 void AclEditorDialog::onRefreshAcls()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         populateDemoAcls();
         return;
     }

@@ -1,12 +1,12 @@
 #include "dot1xdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/celltonebrush.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -51,17 +51,17 @@ void Dot1xDialog::setupUi()
     mainLayout->addWidget(globalGroup);
 
     auto *top = new QHBoxLayout;
-    QPushButton *refreshButton = EditorWidgets::refreshStatusButton(this);
+    QPushButton *refreshButton = DialogWidgets::refreshStatusButton(this);
     auto *statsButton = new QPushButton(QStringLiteral("Show Statistics"), this);
     infoLabel =
-        EditorWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
+        DialogWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
     top->addWidget(refreshButton);
     top->addWidget(statsButton);
     top->addStretch();
     top->addWidget(infoLabel);
     mainLayout->addLayout(top);
 
-    EditorWidgets::PortDashboard dashboard(
+    DialogWidgets::PortDashboard dashboard(
         this, QStringLiteral("Port Authentication Status"),
         { QStringLiteral("Interface"), QStringLiteral("Auth State"), QStringLiteral("Method"),
           QStringLiteral("Supplicant"), QStringLiteral("VLAN"), QStringLiteral("Host Mode") },
@@ -95,7 +95,7 @@ void Dot1xDialog::setupUi()
     configLayout->addWidget(legend);
     QPushButton *applyButton =
         dashboard.finish(mainLayout, QStringLiteral("Apply Configuration"));
-    mainLayout->addLayout(EditorWidgets::closingRow(this));
+    mainLayout->addLayout(DialogWidgets::closingRow(this));
 
     connect(enableButton, &QPushButton::clicked, this, &Dot1xDialog::onEnableGlobal);
     connect(refreshButton, &QPushButton::clicked, this, &Dot1xDialog::onRefresh);
@@ -142,11 +142,11 @@ void Dot1xDialog::onPortSelected()
 
 void Dot1xDialog::onApplyChanges()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const Dot1xPortInfo *p = selectedPort();
     if (!p) {
-        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
+        DialogPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     Dot1x::Settings settings;
@@ -154,17 +154,17 @@ void Dot1xDialog::onApplyChanges()
     settings.hostMode = hostModeCombo->currentText();
     settings.reauthPeriod = reauthSpin->value();
     const QString shortName = p->interfaceName;
-    EditorPrompts::applyPortLines(this, serialManager, Dot1x::applyLines(shortName, settings),
+    DialogPrompts::applyPortLines(this, serialManager, Dot1x::applyLines(shortName, settings),
                                   infoLabel,
                                   QStringLiteral("Applied 802.1X config to %1").arg(shortName));
 }
 
 void Dot1xDialog::onEnableGlobal()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QStringList lines = Dot1x::enableGlobalLines();
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("Enable 802.1X Globally"),
             QStringLiteral("Commands to enable 802.1X:\n\n%1").arg(CommandBlock::text(lines)));
@@ -176,9 +176,9 @@ void Dot1xDialog::onEnableGlobal()
 
 void Dot1xDialog::onShowStatistics()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("802.1X Statistics"),
             QStringLiteral("Connect to switch and run:\nshow dot1x statistics"));
@@ -189,9 +189,9 @@ void Dot1xDialog::onShowStatistics()
 
 void Dot1xDialog::onRefresh()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         populateDemoData();
         infoLabel->setText(QStringLiteral("Demo data loaded (not connected)"));
         return;

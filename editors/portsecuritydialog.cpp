@@ -1,12 +1,12 @@
 #include "portsecuritydialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/celltonebrush.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
 #include "panel/switchtypes.h"
 
 #include <QCheckBox>
@@ -34,11 +34,11 @@ void PortSecurityDialog::setupUi()
     auto *mainLayout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    QPushButton *refreshButton = EditorWidgets::refreshStatusButton(this);
+    QPushButton *refreshButton = DialogWidgets::refreshStatusButton(this);
     auto *clearButton = new QPushButton(QStringLiteral("Clear Violation"), this);
     auto *macsButton = new QPushButton(QStringLiteral("Show MAC Addresses"), this);
     infoLabel =
-        EditorWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
+        DialogWidgets::statusLabel(QStringLiteral("Select a port to configure"), "infoLabel", this);
     top->addWidget(refreshButton);
     top->addWidget(clearButton);
     top->addWidget(macsButton);
@@ -46,7 +46,7 @@ void PortSecurityDialog::setupUi()
     top->addWidget(infoLabel);
     mainLayout->addLayout(top);
 
-    EditorWidgets::PortDashboard dashboard(
+    DialogWidgets::PortDashboard dashboard(
         this, QStringLiteral("Port Security Status"),
         { QStringLiteral("Interface"), QStringLiteral("Security"), QStringLiteral("Max MACs"),
           QStringLiteral("Current"), QStringLiteral("Violation"), QStringLiteral("Status") },
@@ -79,7 +79,7 @@ void PortSecurityDialog::setupUi()
     help->setStyleSheet(QStringLiteral("color: #888; font-size: 10px; padding: 10px;"));
     configLayout->addWidget(help);
     QPushButton *applyButton = dashboard.finish(mainLayout, QStringLiteral("Apply Changes"));
-    mainLayout->addLayout(EditorWidgets::closingRow(this));
+    mainLayout->addLayout(DialogWidgets::closingRow(this));
 
     connect(refreshButton, &QPushButton::clicked, this, &PortSecurityDialog::onRefresh);
     connect(clearButton, &QPushButton::clicked, this, &PortSecurityDialog::onClearViolation);
@@ -127,11 +127,11 @@ void PortSecurityDialog::onPortSelected()
 
 void PortSecurityDialog::onApplyChanges()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        EditorPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
+        DialogPrompts::showSelectPort(this, QStringLiteral("Please select a port to configure."));
         return;
     }
     PortSecurity::Settings settings;
@@ -140,23 +140,23 @@ void PortSecurityDialog::onApplyChanges()
     settings.violationAction = violationCombo->currentText();
     settings.sticky = stickyCheck->isChecked();
     const QString shortName = p->interfaceName;
-    EditorPrompts::applyPortLines(this, serialManager,
+    DialogPrompts::applyPortLines(this, serialManager,
                                   PortSecurity::applyLines(shortName, settings), infoLabel,
                                   QStringLiteral("Applied port security to %1").arg(shortName));
 }
 
 void PortSecurityDialog::onClearViolation()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const PortSecurityInfo *p = selectedPort();
     if (!p) {
-        EditorPrompts::showSelectPort(this,
+        DialogPrompts::showSelectPort(this,
                                       QStringLiteral("Please select a port to clear violation."));
         return;
     }
     const QString shortName = p->interfaceName;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("Clear Violation"),
             QStringLiteral("To clear violation on %1:\n\nconfigure terminal\ninterface %2\nshutdown\n"
@@ -170,9 +170,9 @@ void PortSecurityDialog::onClearViolation()
 
 void PortSecurityDialog::onShowMacs()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         Prompter::instance().information(
             this, QStringLiteral("MAC Addresses"),
             QStringLiteral("Connect to switch and run:\nshow port-security address"));
@@ -183,9 +183,9 @@ void PortSecurityDialog::onShowMacs()
 
 void PortSecurityDialog::onRefresh()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         populateDemoData();
         infoLabel->setText(QStringLiteral("Demo data loaded (not connected)"));
         return;

@@ -1,10 +1,10 @@
 #include "snmpconfigdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/snmpmibreference.h"
 
 #include <QCheckBox>
@@ -25,12 +25,12 @@
 
 namespace {
 
-using EditorWidgets::blueButton;
-using EditorWidgets::greenButton;
-using EditorWidgets::introLabel;
-using EditorWidgets::listTable;
-using EditorWidgets::redButton;
-using EditorWidgets::styledButton;
+using DialogWidgets::blueButton;
+using DialogWidgets::greenButton;
+using DialogWidgets::introLabel;
+using DialogWidgets::listTable;
+using DialogWidgets::redButton;
+using DialogWidgets::styledButton;
 
 QLineEdit *lineEdit(const char *name, const QString &placeholder = QString())
 {
@@ -85,7 +85,7 @@ void SnmpConfigDialog::setupUi()
 
     auto *top = new QHBoxLayout;
     statusLabel =
-        EditorWidgets::statusLabel(QStringLiteral("Configure SNMP settings for switch monitoring"));
+        DialogWidgets::statusLabel(QStringLiteral("Configure SNMP settings for switch monitoring"));
     top->addWidget(statusLabel);
     top->addStretch();
     QPushButton *refresh = styledButton(QStringLiteral("Refresh Config"), "refreshButton", blueButton);
@@ -285,13 +285,13 @@ void SnmpConfigDialog::setupUi()
     // "&&" shows one "&" (a single one would mark a shortcut).
     auto *mibDetailsGroup = new QGroupBox(QStringLiteral("MIB Details && OIDs"));
     auto *mibDetailsLayout = new QVBoxLayout(mibDetailsGroup);
-    mibDetails = EditorWidgets::darkPane("mibDetails", EditorWidgets::PaneFont::Small);
+    mibDetails = DialogWidgets::darkPane("mibDetails", DialogWidgets::PaneFont::Small);
     mibDetailsLayout->addWidget(mibDetails);
     mibLayout->addWidget(mibDetailsGroup);
     tabs->addTab(mibPage, QStringLiteral("MIB Reference"));
 
     // Config Preview
-    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+    const DialogWidgets::PreviewPage preview = DialogWidgets::previewPage(
         QStringLiteral("Generated IOS commands based on your SNMP configuration:"));
     configPreview = preview.pane;
     connect(preview.generateButton, &QPushButton::clicked, this,
@@ -305,7 +305,7 @@ void SnmpConfigDialog::setupUi()
         "QPushButton { background-color: #ff6b35; color: white; font-weight: bold; "
         "padding: 10px 20px; font-size: 12px; }");
     connect(apply, &QPushButton::clicked, this, &SnmpConfigDialog::onApplyConfig);
-    layout->addLayout(EditorWidgets::closingRow(this, { apply }));
+    layout->addLayout(DialogWidgets::closingRow(this, { apply }));
 }
 
 void SnmpConfigDialog::setupMibReference()
@@ -363,7 +363,7 @@ QString SnmpConfigDialog::generateSnmpConfig(SnmpPasswords passwords) const
 
 bool SnmpConfigDialog::isConnected() const
 {
-    return EditorKit::isConnected(serialManager);
+    return DialogKit::isConnected(serialManager);
 }
 
 void SnmpConfigDialog::setStatus(const QString &text)
@@ -380,8 +380,8 @@ void SnmpConfigDialog::onAddCommunity()
         return;
     }
     using ConfigValue::Field;
-    if (!EditorPrompts::checkField(this, QStringLiteral("Community"), community, Field::OneWord)
-        || !EditorPrompts::checkField(this, QStringLiteral("ACL"), aclEdit->text().trimmed(),
+    if (!DialogPrompts::checkField(this, QStringLiteral("Community"), community, Field::OneWord)
+        || !DialogPrompts::checkField(this, QStringLiteral("ACL"), aclEdit->text().trimmed(),
                                       Field::OneWord))
         return;
     const SnmpCommunity record{ community,
@@ -404,12 +404,12 @@ void SnmpConfigDialog::onAddV3User()
     }
     // The passwords go into the user line as typed, each one word of it.
     using ConfigValue::Field;
-    if (!EditorPrompts::checkField(this, QStringLiteral("Username"), username, Field::OneWord)
-        || !EditorPrompts::checkField(this, QStringLiteral("Group"), groupEdit->text().trimmed(),
+    if (!DialogPrompts::checkField(this, QStringLiteral("Username"), username, Field::OneWord)
+        || !DialogPrompts::checkField(this, QStringLiteral("Group"), groupEdit->text().trimmed(),
                                       Field::OneWord)
-        || !EditorPrompts::checkField(this, QStringLiteral("Auth Password"),
+        || !DialogPrompts::checkField(this, QStringLiteral("Auth Password"),
                                       authPasswordEdit->text(), Field::OneWord)
-        || !EditorPrompts::checkField(this, QStringLiteral("Priv Password"),
+        || !DialogPrompts::checkField(this, QStringLiteral("Priv Password"),
                                       privPasswordEdit->text(), Field::OneWord))
         return;
     const SnmpV3User user{ username,
@@ -435,8 +435,8 @@ void SnmpConfigDialog::onAddTrapReceiver()
         return;
     }
     using ConfigValue::Field;
-    if (!EditorPrompts::checkField(this, QStringLiteral("Host"), host, Field::OneWord)
-        || !EditorPrompts::checkField(this, QStringLiteral("Community"),
+    if (!DialogPrompts::checkField(this, QStringLiteral("Host"), host, Field::OneWord)
+        || !DialogPrompts::checkField(this, QStringLiteral("Community"),
                                       trapCommunityEdit->text().trimmed(), Field::OneWord))
         return;
     const SnmpTrapReceiver receiver{ host, trapPortSpin->value(), trapCommunityEdit->text().trimmed(),
@@ -468,24 +468,24 @@ void SnmpConfigDialog::onGenerateConfig()
 
 void SnmpConfigDialog::onApplyConfig()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     using ConfigValue::Field;
-    if (!EditorPrompts::checkField(this, QStringLiteral("Contact"), contactEdit->text(),
+    if (!DialogPrompts::checkField(this, QStringLiteral("Contact"), contactEdit->text(),
                                    Field::FreeText)
-        || !EditorPrompts::checkField(this, QStringLiteral("Location"), locationEdit->text(),
+        || !DialogPrompts::checkField(this, QStringLiteral("Location"), locationEdit->text(),
                                       Field::FreeText)
-        || !EditorPrompts::checkField(this, QStringLiteral("Chassis ID"), chassisIdEdit->text(),
+        || !DialogPrompts::checkField(this, QStringLiteral("Chassis ID"), chassisIdEdit->text(),
                                       Field::FreeText))
         return;
     // The example rows come from the provisioning settings, which need not have been checked
     // where they were stored.
     for (const SnmpCommunity &c : communities)
-        if (!EditorPrompts::checkField(this, QStringLiteral("Community"), c.community,
+        if (!DialogPrompts::checkField(this, QStringLiteral("Community"), c.community,
                                        Field::OneWord))
             return;
     for (const SnmpTrapReceiver &t : trapReceivers)
-        if (!EditorPrompts::checkField(this, QStringLiteral("Trap receiver community"),
+        if (!DialogPrompts::checkField(this, QStringLiteral("Trap receiver community"),
                                        t.community, Field::OneWord))
             return;
     const SnmpAgentConfig config = currentConfig();
@@ -507,13 +507,13 @@ void SnmpConfigDialog::onApplyConfig()
     if (secretRegistration)
         secretRegistration(snmpConfigSecrets(config));
     const BlockWriteResult r = writeBlock(
-        serialManager, EditorKit::configLines(::generateSnmpConfig(config, SnmpPasswords::Shown)));
+        serialManager, DialogKit::configLines(::generateSnmpConfig(config, SnmpPasswords::Shown)));
     setStatus(r.statusText(QStringLiteral("Configuration applied successfully")));
 }
 
 void SnmpConfigDialog::onRefreshConfig()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     if (!isConnected()) {
         setStatus(QStringLiteral("Not connected - showing demo data"));

@@ -1,10 +1,10 @@
 #include "spanningtreedialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -26,9 +26,9 @@
 
 namespace {
 
-using EditorWidgets::blueButton;
-using EditorWidgets::orangeButton;
-using EditorWidgets::styledButton;
+using DialogWidgets::blueButton;
+using DialogWidgets::orangeButton;
+using DialogWidgets::styledButton;
 
 const char *const kRootStyle = "color: #4CAF50; font-weight: bold;";
 
@@ -76,7 +76,7 @@ void SpanningTreeDialog::setupUi()
     auto *layout = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
-    statusLabel = EditorWidgets::statusLabel(
+    statusLabel = DialogWidgets::statusLabel(
         QStringLiteral("Spanning Tree Protocol configuration and status"));
     header->addWidget(statusLabel);
     header->addStretch();
@@ -102,7 +102,7 @@ void SpanningTreeDialog::setupUi()
     modeLayout->addWidget(modeCombo);
     modeLayout->addStretch();
     QPushButton *primary = styledButton(QStringLiteral("Set Root Primary"), "rootPrimaryButton",
-                                        EditorWidgets::greenButton);
+                                        DialogWidgets::greenButton);
     connect(primary, &QPushButton::clicked, this, &SpanningTreeDialog::onSetRootPrimary);
     modeLayout->addWidget(primary);
     QPushButton *secondary =
@@ -115,7 +115,7 @@ void SpanningTreeDialog::setupUi()
     auto *instanceGroup = new QGroupBox(QStringLiteral("STP Instances (VLANs)"));
     instanceGroup->setMaximumWidth(500);
     auto *instanceLayout = new QVBoxLayout(instanceGroup);
-    instanceTable = EditorWidgets::listTable(
+    instanceTable = DialogWidgets::listTable(
         "instanceTable", { QStringLiteral("VLAN"), QStringLiteral("Root Bridge"),
                            QStringLiteral("This Bridge"), QStringLiteral("Root Port") });
     instanceLayout->addWidget(instanceTable);
@@ -204,7 +204,7 @@ void SpanningTreeDialog::setupUi()
     auto *portForm = new QFormLayout(portGroup);
     portCombo = new QComboBox;
     portCombo->setObjectName(QStringLiteral("portCombo"));
-    portCombo->addItems(EditorKit::editorPortList());
+    portCombo->addItems(DialogKit::portList());
     portForm->addRow(QStringLiteral("Select Port:"), portCombo);
     portPrioritySpin = spin("portPrioritySpin", 0, 240, 128, 16);
     portForm->addRow(QStringLiteral("Port Priority (0-240, step 16):"), portPrioritySpin);
@@ -233,7 +233,7 @@ void SpanningTreeDialog::setupUi()
         styledButton(QStringLiteral("Apply Port Settings"), "applyPortButton", orangeButton);
     connect(applyPort, &QPushButton::clicked, this, &SpanningTreeDialog::onApplyPortSettings);
     portLayout->addWidget(applyPort);
-    auto *warning = EditorWidgets::introLabel(QStringLiteral(
+    auto *warning = DialogWidgets::introLabel(QStringLiteral(
         "\u26A0\uFE0F <b>Warning:</b> Incorrect STP configuration can cause network loops and "
         "outages. Only enable PortFast on ports connected to end devices, not switches."));
     warning->setStyleSheet(QStringLiteral(
@@ -243,7 +243,7 @@ void SpanningTreeDialog::setupUi()
     tabs->addTab(port, QStringLiteral("Port Configuration"));
 
     // Config Preview
-    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+    const DialogWidgets::PreviewPage preview = DialogWidgets::previewPage(
         QStringLiteral("Generated IOS commands based on STP configuration:"));
     configPreview = preview.pane;
     connect(preview.generateButton, &QPushButton::clicked, this,
@@ -252,7 +252,7 @@ void SpanningTreeDialog::setupUi()
 
     layout->addWidget(tabs);
 
-    layout->addLayout(EditorWidgets::closingRow(this));
+    layout->addLayout(DialogWidgets::closingRow(this));
 
     connect(modeCombo, &QComboBox::currentIndexChanged, this, &SpanningTreeDialog::onStpModeChanged);
     connect(instanceTable, &QTableWidget::currentCellChanged, this,
@@ -370,12 +370,12 @@ StpPortSettings SpanningTreeDialog::portSettings() const
 
 bool SpanningTreeDialog::isConnected() const
 {
-    return EditorKit::isConnected(serialManager);
+    return DialogKit::isConnected(serialManager);
 }
 
 void SpanningTreeDialog::onRefresh()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     if (!isConnected()) {
         statusLabel->setText(QStringLiteral("Not connected - showing demo data"));
@@ -392,7 +392,7 @@ void SpanningTreeDialog::onStpModeChanged(int)
 
 void SpanningTreeDialog::onSetRootPrimary()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     if (Prompter::instance().question(
             this, QStringLiteral("Set Root Primary"),
@@ -413,7 +413,7 @@ void SpanningTreeDialog::onSetRootPrimary()
 
 void SpanningTreeDialog::onSetRootSecondary()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     // Offline this stays silent: it asks nothing and has nothing to preview.
     if (isConnected())
@@ -431,7 +431,7 @@ void SpanningTreeDialog::setRoot(bool primary)
 
 void SpanningTreeDialog::onApplyPortSettings()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const StpPortSettings s = portSettings();
     const QStringList block = stpPortBlock(s);
@@ -449,7 +449,7 @@ void SpanningTreeDialog::onApplyPortSettings()
 
 void SpanningTreeDialog::onApplyGlobalSettings()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QString config = generateStpConfig();
     if (!isConnected()) {

@@ -1,11 +1,11 @@
 #include "syslogviewerdialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/commandblock.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/commandblock.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 #include "editors/loggingcommands.h"
 
 #include <QCheckBox>
@@ -69,7 +69,7 @@ void SyslogViewerDialog::setupUi()
     auto *mainLayout = new QVBoxLayout(this);
 
     auto *header = new QHBoxLayout;
-    statusLabel = EditorWidgets::statusLabel(QStringLiteral("View and filter syslog messages"),
+    statusLabel = DialogWidgets::statusLabel(QStringLiteral("View and filter syslog messages"),
                                              "statusLabel", this);
     refreshLabel = new QLabel(QStringLiteral("Last refresh: Never"), this);
     refreshLabel->setObjectName(QStringLiteral("refreshLabel"));
@@ -126,10 +126,10 @@ void SyslogViewerDialog::setupUi()
     intervalSpin->setSuffix(QStringLiteral(" sec"));
     auto *refreshButton = new QPushButton(QStringLiteral("Refresh Now"), viewer);
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    refreshButton->setStyleSheet(QLatin1String(EditorWidgets::blueButton));
+    refreshButton->setStyleSheet(QLatin1String(DialogWidgets::blueButton));
     auto *exportButton = new QPushButton(QStringLiteral("Export Log"), viewer);
     auto *clearLogButton = new QPushButton(QStringLiteral("Clear Log"), viewer);
-    clearLogButton->setStyleSheet(QLatin1String(EditorWidgets::redButton));
+    clearLogButton->setStyleSheet(QLatin1String(DialogWidgets::redButton));
     rangeRow->addWidget(new QLabel(QStringLiteral("From:"), viewer));
     rangeRow->addWidget(fromEdit);
     rangeRow->addWidget(new QLabel(QStringLiteral("To:"), viewer));
@@ -143,7 +143,7 @@ void SyslogViewerDialog::setupUi()
     viewerLayout->addLayout(rangeRow);
 
     auto *splitter = new QSplitter(Qt::Vertical, viewer);
-    messageTable = EditorWidgets::listTable(
+    messageTable = DialogWidgets::listTable(
         "messageTable",
         {QStringLiteral("Time"), QStringLiteral("Severity"), QStringLiteral("Facility"),
          QStringLiteral("Mnemonic"), QStringLiteral("Message")},
@@ -154,7 +154,7 @@ void SyslogViewerDialog::setupUi()
     messageTable->setSortingEnabled(true);
     auto *detailsGroup = new QGroupBox(QStringLiteral("Message Details"), splitter);
     auto *detailsLayout = new QVBoxLayout(detailsGroup);
-    detailsPane = EditorWidgets::darkPane("detailsPane", EditorWidgets::PaneFont::Normal,
+    detailsPane = DialogWidgets::darkPane("detailsPane", DialogWidgets::PaneFont::Normal,
                                           detailsGroup);
     detailsPane->setMaximumHeight(150);
     detailsLayout->addWidget(detailsPane);
@@ -234,12 +234,12 @@ void SyslogViewerDialog::setupUi()
     configLayout->addWidget(serverGroup);
 
     auto *applyButton = new QPushButton(QStringLiteral("Apply Logging Configuration"), config);
-    applyButton->setStyleSheet(QLatin1String(EditorWidgets::orangeButton));
+    applyButton->setStyleSheet(QLatin1String(DialogWidgets::orangeButton));
     configLayout->addWidget(applyButton);
     configLayout->addStretch();
     tabs->addTab(config, QStringLiteral("Logging Configuration"));
 
-    mainLayout->addLayout(EditorWidgets::closingRow(this));
+    mainLayout->addLayout(DialogWidgets::closingRow(this));
 
     connect(severityCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SyslogViewerDialog::onFilterChanged);
@@ -351,14 +351,14 @@ void SyslogViewerDialog::onRefresh()
 
 void SyslogViewerDialog::refresh(bool fromTimer)
 {
-    if (fromTimer && EditorKit::isSequenceRunning(serialManager)) {
+    if (fromTimer && DialogKit::isSequenceRunning(serialManager)) {
         statusLabel->setText(
             QStringLiteral("Refresh skipped: another command sequence is running."));
         return;
     }
-    if (!fromTimer && EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (!fromTimer && DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         statusLabel->setText(QStringLiteral("Not connected - showing demo data"));
         refreshLabel->setText(QStringLiteral("Demo data: %1").arg(clockText()));
         return;
@@ -421,7 +421,7 @@ void SyslogViewerDialog::onExportLog()
 
 void SyslogViewerDialog::onClearLog()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QMessageBox::StandardButton answer = Prompter::instance().question(
         this, QStringLiteral("Clear Log Buffer"),
@@ -430,7 +430,7 @@ void SyslogViewerDialog::onClearLog()
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (EditorKit::isConnected(serialManager)) {
+    if (DialogKit::isConnected(serialManager)) {
         // The "y" answers the switch's "[confirm]" at once.
         const BlockWriteResult r =
             writeBlock(serialManager, {QStringLiteral("clear logging"), QStringLiteral("y")});
@@ -448,7 +448,7 @@ void SyslogViewerDialog::showWouldApply(const QStringList &lines)
 
 void SyslogViewerDialog::onConfigureServer()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QString address = serverIpEdit->text().trimmed();
     if (address.isEmpty()) {
@@ -456,7 +456,7 @@ void SyslogViewerDialog::onConfigureServer()
                                      QStringLiteral("Please enter a syslog server IP address."));
         return;
     }
-    if (!EditorPrompts::checkField(this, QStringLiteral("Server IP"), address,
+    if (!DialogPrompts::checkField(this, QStringLiteral("Server IP"), address,
                                    ConfigValue::Field::OneWord))
         return;
     Syslog::SyslogServer server;
@@ -465,7 +465,7 @@ void SyslogViewerDialog::onConfigureServer()
     server.facility = serverFacilityCombo->currentText();
     server.level = serverLevelCombo->currentText();
     const QStringList lines = Syslog::syslogServerLines(server);
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         showWouldApply(lines);
         return;
     }
@@ -475,7 +475,7 @@ void SyslogViewerDialog::onConfigureServer()
 
 void SyslogViewerDialog::onApplyLoggingConfig()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     Syslog::LoggingSettings settings;
     settings.bufferSize = bufferSizeCombo->currentText();
@@ -484,7 +484,7 @@ void SyslogViewerDialog::onApplyLoggingConfig()
     settings.timestamps = timestampsCheck->isChecked();
     settings.sequenceNumbers = sequenceCheck->isChecked();
     const QStringList lines = Syslog::loggingConfigLines(settings);
-    if (!EditorKit::isConnected(serialManager)) {
+    if (!DialogKit::isConnected(serialManager)) {
         showWouldApply(lines);
         return;
     }

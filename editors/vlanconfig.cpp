@@ -1,6 +1,6 @@
 #include "vlanconfig.h"
 
-#include "editorkit.h"
+#include "dialogkit/dialogkit.h"
 
 QList<VlanInfo> exampleVlans()
 {
@@ -32,7 +32,7 @@ QString defaultVlanName(int id)
 QStringList availablePorts(const VlanInfo &vlan)
 {
     QStringList free;
-    for (const QString &port : EditorKit::editorPortList()) {
+    for (const QString &port : DialogKit::portList()) {
         if (!vlan.ports.contains(port))
             free << port;
     }

@@ -1,10 +1,10 @@
 #include "vlaneditordialog.h"
 
 #include "common/prompter.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
-#include "editors/editorwidgets.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
+#include "dialogkit/dialogwidgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,9 +23,9 @@
 
 namespace {
 
-using EditorWidgets::blueButton;
-using EditorWidgets::orangeButton;
-using EditorWidgets::styledButton;
+using DialogWidgets::blueButton;
+using DialogWidgets::orangeButton;
+using DialogWidgets::styledButton;
 
 QTableWidgetItem *cell(const QString &text)
 {
@@ -50,7 +50,7 @@ void VlanEditorDialog::setupUi()
 
     auto *top = new QHBoxLayout;
     statusLabel =
-        EditorWidgets::statusLabel(QStringLiteral("Configure VLANs and port assignments"));
+        DialogWidgets::statusLabel(QStringLiteral("Configure VLANs and port assignments"));
     top->addWidget(statusLabel);
     top->addStretch();
     QPushButton *refresh = styledButton(QStringLiteral("Refresh"), "refreshButton", blueButton);
@@ -68,7 +68,7 @@ void VlanEditorDialog::setupUi()
     auto *vlanGroup = new QGroupBox(QStringLiteral("VLANs"));
     vlanGroup->setMinimumWidth(450);
     auto *vlanLayout = new QVBoxLayout(vlanGroup);
-    vlanTable = EditorWidgets::listTable("vlanTable",
+    vlanTable = DialogWidgets::listTable("vlanTable",
                                          { QStringLiteral("ID"), QStringLiteral("Name"),
                                            QStringLiteral("Status"), QStringLiteral("Ports") });
     // Read-only: Delete and the Ports refresh find a VLAN by its ID cell, which must stay
@@ -92,11 +92,11 @@ void VlanEditorDialog::setupUi()
     vlanNameEdit->setPlaceholderText(QStringLiteral("VLAN name"));
     createLayout->addWidget(vlanNameEdit);
     QPushButton *create =
-        styledButton(QStringLiteral("Create"), "createButton", EditorWidgets::greenButton);
+        styledButton(QStringLiteral("Create"), "createButton", DialogWidgets::greenButton);
     connect(create, &QPushButton::clicked, this, &VlanEditorDialog::onCreateVlan);
     createLayout->addWidget(create);
     QPushButton *remove =
-        styledButton(QStringLiteral("Delete"), "deleteButton", EditorWidgets::redButton);
+        styledButton(QStringLiteral("Delete"), "deleteButton", DialogWidgets::redButton);
     connect(remove, &QPushButton::clicked, this, &VlanEditorDialog::onDeleteVlan);
     createLayout->addWidget(remove);
     vlanLayout->addWidget(createGroup);
@@ -156,7 +156,7 @@ void VlanEditorDialog::setupUi()
     // Trunk Configuration
     auto *trunk = new QWidget;
     auto *trunkLayout = new QVBoxLayout(trunk);
-    trunkLayout->addWidget(EditorWidgets::introLabel(QStringLiteral(
+    trunkLayout->addWidget(DialogWidgets::introLabel(QStringLiteral(
         "<b>Trunk Port Configuration</b><br>Configure 802.1Q trunk ports for VLAN trunking "
         "between switches.")));
     auto *trunkGroup = new QGroupBox(QStringLiteral("Configure Trunk Port"));
@@ -205,7 +205,7 @@ void VlanEditorDialog::setupUi()
     tabs->addTab(trunk, QStringLiteral("Trunk Configuration"));
 
     // Config Preview
-    const EditorWidgets::PreviewPage preview = EditorWidgets::previewPage(
+    const DialogWidgets::PreviewPage preview = DialogWidgets::previewPage(
         QStringLiteral("Generated IOS commands based on your VLAN configuration:"));
     configPreview = preview.pane;
     connect(preview.generateButton, &QPushButton::clicked, this,
@@ -219,7 +219,7 @@ void VlanEditorDialog::setupUi()
         "QPushButton { background-color: #ff6b35; color: white; font-weight: bold; "
         "padding: 10px 20px; }");
     connect(apply, &QPushButton::clicked, this, &VlanEditorDialog::onApplyConfig);
-    layout->addLayout(EditorWidgets::closingRow(this, { apply }));
+    layout->addLayout(DialogWidgets::closingRow(this, { apply }));
 }
 
 void VlanEditorDialog::populateDemoData()
@@ -228,7 +228,7 @@ void VlanEditorDialog::populateDemoData()
     vlanTable->setRowCount(int(vlans.size()));
     for (int row = 0; row < vlans.size(); ++row)
         fillRow(row, vlans.at(row));
-    trunkPortCombo->addItems(EditorKit::editorPortList());
+    trunkPortCombo->addItems(DialogKit::portList());
     if (vlanTable->rowCount() > 0) {
         vlanTable->selectRow(0);
         if (!vlans.isEmpty()) {
@@ -264,7 +264,7 @@ QString VlanEditorDialog::generateVlanConfig() const
 
 bool VlanEditorDialog::isConnected() const
 {
-    return EditorKit::isConnected(serialManager);
+    return DialogKit::isConnected(serialManager);
 }
 
 void VlanEditorDialog::setStatus(const QString &text)
@@ -290,7 +290,7 @@ void VlanEditorDialog::onCreateVlan()
         return;
     }
     QString name = typed.trimmed();
-    if (!EditorPrompts::checkField(this, QStringLiteral("Name"), name, ConfigValue::Field::OneWord))
+    if (!DialogPrompts::checkField(this, QStringLiteral("Name"), name, ConfigValue::Field::OneWord))
         return;
     if (name.isEmpty())
         name = defaultVlanName(id);
@@ -374,14 +374,14 @@ void VlanEditorDialog::refreshPortsCell()
 
 void VlanEditorDialog::onConfigureTrunk()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QString port = trunkPortCombo->currentText();
     const QString mode = trunkModeCombo->currentText().toLower();
     // Only trunk mode puts the Allowed VLANs text into a line; the other modes ignore it.
     const QString allowed = allowedVlansEdit->text().trimmed();
     if (mode == QLatin1String("trunk")
-        && !EditorPrompts::checkField(this, QStringLiteral("Allowed VLANs"), allowed,
+        && !DialogPrompts::checkField(this, QStringLiteral("Allowed VLANs"), allowed,
                                       ConfigValue::Field::OneWord))
         return;
     const QStringList block = trunkBlock(port, mode, allowed, nativeVlanSpin->value());
@@ -398,7 +398,7 @@ void VlanEditorDialog::onConfigureTrunk()
 
 void VlanEditorDialog::onApplyConfig()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     const QString config = generateVlanConfig();
     if (Prompter::instance().question(this, QStringLiteral("Apply VLAN Configuration"),
@@ -407,7 +407,7 @@ void VlanEditorDialog::onApplyConfig()
         != QMessageBox::Yes)
         return;
     if (isConnected()) {
-        const BlockWriteResult r = writeBlock(serialManager, EditorKit::configLines(config));
+        const BlockWriteResult r = writeBlock(serialManager, DialogKit::configLines(config));
         setStatus(r.statusText(QStringLiteral("Configuration applied")));
     } else {
         Prompter::instance().information(
@@ -418,7 +418,7 @@ void VlanEditorDialog::onApplyConfig()
 
 void VlanEditorDialog::onRefreshVlans()
 {
-    if (EditorPrompts::refuseWhileSequenceRuns(this, serialManager))
+    if (DialogPrompts::refuseWhileSequenceRuns(this, serialManager))
         return;
     if (!isConnected()) {
         setStatus(QStringLiteral("Not connected - showing demo data"));

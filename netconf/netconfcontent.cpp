@@ -1,6 +1,6 @@
 #include "netconfcontent.h"
 
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "netconfdispatch.h"
 
 #include <QMap>

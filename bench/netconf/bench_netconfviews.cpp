@@ -5,7 +5,7 @@
 //   bench_netconfviews [--mb N] [--interfaces N] [--lines N] [--repeat N]
 //   defaults 5, 1000, 100000, 3
 
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "netconf/netconfinterfaces.h"
 #include "netconf/netconfmessages.h"
 #include "netconf/netconfsession.h"

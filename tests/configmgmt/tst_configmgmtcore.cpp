@@ -4,7 +4,7 @@
 #include "configmgmt/configtemplates.h"
 #include "configmgmt/diffreport.h"
 #include "configmgmt/firmwarecommands.h"
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "common/textfile.h"
 #include "filesizelimit.h"
 #include "programfiles.h"

@@ -4,7 +4,7 @@
 // the interface, VLAN, multicast and element-tree readers and the line comparison. None may
 // crash, hang or lose a message, and the framer must hand back every byte it was given.
 
-#include "configmgmt/linecompare.h"
+#include "common/linecompare.h"
 #include "netconf/netconfcontent.h"
 #include "netconf/netconfdispatch.h"
 #include "netconf/netconfframer.h"

@@ -24,7 +24,7 @@ build fuzz_netconf "Qt6Core libxml-2.0" "$here/fuzz_netconf.cpp" "$top/netconf/n
     "$top/netconf/netconfmessages.cpp" "$top/netconf/netconfdispatch.cpp" \
     "$top/netconf/netconfsysteminfo.cpp" "$top/netconf/netconfinterfaces.cpp" \
     "$top/netconf/netconfvlans.cpp" "$top/netconf/netconfcontent.cpp" "$top/netconf/yangtree.cpp" \
-    "$top/panel/switchtypes.cpp" "$top/configmgmt/linecompare.cpp"
+    "$top/panel/switchtypes.cpp" "$top/common/linecompare.cpp"
 
 # Seeds: the golden SNMP datagrams, one hex line each; NETCONF messages as files, each
 # prefixed with the framer's piece-size byte.

@@ -1,4 +1,4 @@
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include "console/serialmanager.h"
 #include "panel/switchtypes.h"
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace EditorKit {
+namespace DialogKit {
 
 namespace {
 
@@ -26,7 +26,7 @@ std::tuple<int, int, int, QString> portOrderKey(const QString &name)
 
 } // namespace
 
-const QStringList &editorPortList()
+const QStringList &portList()
 {
     static const QStringList ports = [] {
         QStringList names = getDrovanePortMappings().keys();
@@ -67,10 +67,10 @@ QString invalidInputText(const QString &fieldLabel, const QString &value,
     QString label = fieldLabel.trimmed();
     if (label.endsWith(QLatin1Char(':')))
         label.chop(1);
-    // A control character is the editors' oldest refusal; it keeps its own words.
+    // A control character is the dialogs' oldest refusal; it keeps its own words.
     if (ConfigValue::hasControlCharacter(value))
         return QStringLiteral("%1 contains a line break or control character.").arg(label);
     return QStringLiteral("%1 contains %2.").arg(label, problem);
 }
 
-} // namespace EditorKit
+} // namespace DialogKit

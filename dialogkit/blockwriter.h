@@ -23,7 +23,7 @@ struct BlockWriteResult
 
 // Writes each line followed by "\n". A null link writes nothing and fails with
 // "Port not open", as a closed one does; while a sequence runs it fails with the runner's
-// busy text. The dialogs refuse such an action before it starts (EditorPrompts); this is
+// busy text. The dialogs refuse such an action before it starts (DialogPrompts); this is
 // the last guard.
 BlockWriteResult writeBlock(SerialManager *link, const QStringList &lines);
 

@@ -13,7 +13,7 @@ class QWidget;
 class SerialManager;
 struct BlockWriteResult;
 
-namespace EditorPrompts {
+namespace DialogPrompts {
 
 // True when the text may go into its configuration line as a field of this kind. Otherwise
 // shows the warning "Invalid Input" naming the field and what IOS would misread, and returns
@@ -38,4 +38,4 @@ void showSelectPort(QWidget *parent, const QString &text);
 void applyPortLines(QWidget *parent, SerialManager *link, const QStringList &lines,
                     QLabel *status, const QString &done);
 
-} // namespace EditorPrompts
+} // namespace DialogPrompts

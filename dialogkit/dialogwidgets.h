@@ -18,7 +18,7 @@ class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
-namespace EditorWidgets {
+namespace DialogWidgets {
 
 // Button faces: white text on the house colours.
 inline constexpr char blueButton[] = "QPushButton { background-color: #00bceb; color: white; }";
@@ -80,4 +80,4 @@ struct PortDashboard
     QVBoxLayout *settingsLayout = nullptr;
 };
 
-} // namespace EditorWidgets
+} // namespace DialogWidgets

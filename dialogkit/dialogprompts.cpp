@@ -1,28 +1,28 @@
-#include "editorprompts.h"
+#include "dialogprompts.h"
 
 #include "blockwriter.h"
 #include "commandblock.h"
 #include "common/prompter.h"
 #include "console/timelinerunner.h"
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include <QLabel>
 
-namespace EditorPrompts {
+namespace DialogPrompts {
 
 bool checkField(QWidget *parent, const QString &fieldLabel, const QString &text,
                 ConfigValue::Field field)
 {
-    const QString refusal = EditorKit::invalidInputText(fieldLabel, text, field);
+    const QString refusal = DialogKit::invalidInputText(fieldLabel, text, field);
     if (refusal.isEmpty())
         return true;
-    Prompter::instance().warning(parent, EditorKit::invalidInputTitle(), refusal);
+    Prompter::instance().warning(parent, DialogKit::invalidInputTitle(), refusal);
     return false;
 }
 
 bool refuseWhileSequenceRuns(QWidget *parent, const SerialManager *link)
 {
-    if (!EditorKit::isSequenceRunning(link))
+    if (!DialogKit::isSequenceRunning(link))
         return false;
     Prompter::instance().warning(parent, sequenceRunningTitle(), TimelineRunner::busyText());
     return true;
@@ -46,7 +46,7 @@ void showSelectPort(QWidget *parent, const QString &text)
 void applyPortLines(QWidget *parent, SerialManager *link, const QStringList &lines,
                     QLabel *status, const QString &done)
 {
-    if (!EditorKit::isConnected(link)) {
+    if (!DialogKit::isConnected(link)) {
         Prompter::instance().information(
             parent, QStringLiteral("Commands to Apply"),
             QStringLiteral("Commands that would be sent:\n\n%1").arg(CommandBlock::text(lines)));
@@ -55,4 +55,4 @@ void applyPortLines(QWidget *parent, SerialManager *link, const QStringList &lin
     status->setText(writeBlock(link, lines).statusText(done));
 }
 
-} // namespace EditorPrompts
+} // namespace DialogPrompts

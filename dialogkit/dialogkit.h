@@ -10,11 +10,11 @@
 
 class SerialManager;
 
-namespace EditorKit {
+namespace DialogKit {
 
 // The 26 wired interfaces in short form, "Gi1/3" ... "Gi1/10", "Gi2/1" ... "Gi2/16", "Te1/1",
 // "Te1/2": the front-panel table's keys ordered Gi before Te, then by slot, then by port.
-const QStringList &editorPortList();
+const QStringList &portList();
 
 // A dialog counts as connected when it was given a link and that link is open.
 bool isConnected(const SerialManager *link);
@@ -24,7 +24,7 @@ bool isSequenceRunning(const SerialManager *link);
 // The pieces of text between line feeds, empty ones dropped; nothing else is trimmed.
 QStringList configLines(const QString &text);
 
-// The field check, the editors' way of naming what in a value IOS would misread
+// The field check, the dialogs' way of naming what in a value IOS would misread
 // (ConfigValue::problem): "<label> contains a line break or control character." or
 // "<label> contains <problem>.", a trailing colon of the label dropped; empty when the value
 // can be typed.
@@ -32,4 +32,4 @@ QString invalidInputTitle();                      // "Invalid Input"
 QString invalidInputText(const QString &fieldLabel, const QString &value,
                          ConfigValue::Field field);
 
-} // namespace EditorKit
+} // namespace DialogKit

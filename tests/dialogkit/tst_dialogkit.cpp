@@ -1,4 +1,4 @@
-// The editors' shared kit: the port list, the split into console lines, the field check
+// The dialog kit: the port list, the split into console lines, the field check
 // and its box, and the block writer against a real pty.
 
 #include "ptypair.h"
@@ -7,16 +7,16 @@
 
 #include "common/configvalue.h"
 #include "console/serialmanager.h"
-#include "editors/blockwriter.h"
-#include "editors/editorkit.h"
-#include "editors/editorprompts.h"
+#include "dialogkit/blockwriter.h"
+#include "dialogkit/dialogkit.h"
+#include "dialogkit/dialogprompts.h"
 
 #include <QTest>
 
 using kestrune::testkit::PtyPair;
 using kestrune::testkit::ScriptedSwitch;
 
-class TestEditorKit : public QObject
+class TestDialogKit : public QObject
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ private slots:
     void blockOnAMissingOrClosedLink();
 };
 
-void TestEditorKit::portListInPanelOrder()
+void TestDialogKit::portListInPanelOrder()
 {
     const QStringList expected = {
         "Gi1/3", "Gi1/4", "Gi1/5", "Gi1/6", "Gi1/7", "Gi1/8", "Gi1/9", "Gi1/10",
@@ -38,10 +38,10 @@ void TestEditorKit::portListInPanelOrder()
         "Gi2/9", "Gi2/10", "Gi2/11", "Gi2/12", "Gi2/13", "Gi2/14", "Gi2/15", "Gi2/16",
         "Te1/1", "Te1/2",
     };
-    QCOMPARE(EditorKit::editorPortList(), expected);
+    QCOMPARE(DialogKit::portList(), expected);
 }
 
-void TestEditorKit::configLines_data()
+void TestDialogKit::configLines_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
@@ -54,14 +54,14 @@ void TestEditorKit::configLines_data()
     QTest::newRow("nothing") << QString() << QStringList();
 }
 
-void TestEditorKit::configLines()
+void TestDialogKit::configLines()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(EditorKit::configLines(text), lines);
+    QCOMPARE(DialogKit::configLines(text), lines);
 }
 
-void TestEditorKit::fieldCheck_data()
+void TestDialogKit::fieldCheck_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
@@ -93,15 +93,15 @@ void TestEditorKit::fieldCheck_data()
     QTest::newRow("empty passes") << "Name" << "" << F::OneWord << QString();
 }
 
-void TestEditorKit::fieldCheck()
+void TestDialogKit::fieldCheck()
 {
     QFETCH(QString, label);
     QFETCH(QString, text);
     QFETCH(ConfigValue::Field, field);
     QFETCH(QString, message);
     ScriptedPrompter prompter;
-    QCOMPARE(EditorKit::invalidInputText(label, text, field), message);
-    QCOMPARE(EditorPrompts::checkField(nullptr, label, text, field), message.isEmpty());
+    QCOMPARE(DialogKit::invalidInputText(label, text, field), message);
+    QCOMPARE(DialogPrompts::checkField(nullptr, label, text, field), message.isEmpty());
     QCOMPARE(prompter.calls().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
@@ -110,7 +110,7 @@ void TestEditorKit::fieldCheck()
     }
 }
 
-void TestEditorKit::blockGoesOutAsOneBurst()
+void TestDialogKit::blockGoesOutAsOneBurst()
 {
     PtyPair pty;
     QVERIFY2(pty.start(), qPrintable(pty.errorString()));
@@ -132,7 +132,7 @@ void TestEditorKit::blockGoesOutAsOneBurst()
     QCOMPARE(sw.received(), expected);
 }
 
-void TestEditorKit::blockOnAMissingOrClosedLink()
+void TestDialogKit::blockOnAMissingOrClosedLink()
 {
     SerialManager closed;
     for (SerialManager *link : { static_cast<SerialManager *>(nullptr), &closed }) {
@@ -144,7 +144,7 @@ void TestEditorKit::blockOnAMissingOrClosedLink()
                  QStringLiteral("Write failed: Port not open"));
 
         ScriptedPrompter prompter;
-        EditorPrompts::showWriteFailed(nullptr, r);
+        DialogPrompts::showWriteFailed(nullptr, r);
         QCOMPARE(prompter.calls().size(), 1);
         QCOMPARE(prompter.lastCall().kind, ScriptedPrompter::Kind::Warning);
         QCOMPARE(prompter.lastCall().title, QStringLiteral("Write Failed"));
@@ -152,5 +152,5 @@ void TestEditorKit::blockOnAMissingOrClosedLink()
     }
 }
 
-KESTRUNE_TEST_MAIN(TestEditorKit)
-#include "tst_editorkit.moc"
+KESTRUNE_TEST_MAIN(TestDialogKit)
+#include "tst_dialogkit.moc"

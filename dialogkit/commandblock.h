@@ -1,5 +1,5 @@
 #pragma once
-// A block of console lines as one text, each line ended by "\n": what an editor's offline
+// A block of console lines as one text, each line ended by "\n": what a dialog's offline
 // box shows in place of writing the lines.
 
 #include <QString>

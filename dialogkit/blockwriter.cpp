@@ -1,6 +1,6 @@
 #include "blockwriter.h"
 
-#include "editorkit.h"
+#include "dialogkit.h"
 
 #include "console/serialmanager.h"
 #include "console/timelinerunner.h"
@@ -18,7 +18,7 @@ BlockWriteResult writeBlock(SerialManager *link, const QStringList &lines)
         result.error = SerialLink::portNotOpenText();
         return result;
     }
-    if (EditorKit::isSequenceRunning(link)) {
+    if (DialogKit::isSequenceRunning(link)) {
         result.ok = false;
         result.error = TimelineRunner::busyText();
         return result;

@@ -1,4 +1,4 @@
-#include "editorwidgets.h"
+#include "dialogwidgets.h"
 
 #include <QColor>
 #include <QDialog>
@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace EditorWidgets {
+namespace DialogWidgets {
 
 QPushButton *styledButton(const QString &text, const char *name, const char *style,
                           QWidget *parent)
@@ -135,4 +135,4 @@ QPushButton *PortDashboard::finish(QVBoxLayout *layout, const QString &applyText
     return apply;
 }
 
-} // namespace EditorWidgets
+} // namespace DialogWidgets
