@@ -180,8 +180,9 @@ private:
     // The switch refused "show running-config": the capture ends without a file.
     void refuseConfigBackup(const QString &switchLine);
     void armCaptureSilence();
-    // A box from inside the receive road or a step: shown once that has returned.
-    void warnLater(const QString &title, const QString &text);
+    // A box from inside the receive road, a timer or a step: shown once that has returned.
+    enum class LaterBox { Information, Warning, Critical };
+    void boxLater(LaterBox kind, const QString &title, const QString &text);
     // The "Serial Error" box that onSerialError() queued, if it is still due.
     void showSerialErrorBox();
 

@@ -26,10 +26,23 @@ constexpr int kSavedMessageMs = 5000;
 
 } // namespace
 
-void MainWindow::warnLater(const QString &title, const QString &text)
+void MainWindow::boxLater(LaterBox kind, const QString &title, const QString &text)
 {
     QMetaObject::invokeMethod(
-        this, [this, title, text] { Prompter::instance().warning(this, title, text); },
+        this,
+        [this, kind, title, text] {
+            switch (kind) {
+            case LaterBox::Information:
+                Prompter::instance().information(this, title, text);
+                break;
+            case LaterBox::Warning:
+                Prompter::instance().warning(this, title, text);
+                break;
+            case LaterBox::Critical:
+                Prompter::instance().critical(this, title, text);
+                break;
+            }
+        },
         Qt::QueuedConnection);
 }
 
@@ -116,14 +129,9 @@ void MainWindow::refuseConfigBackup(const QString &switchLine)
     configBackupPath.clear();
     configCaptureBuffer.clear();
     statusBar()->clearMessage();
-    // Queued: this runs inside the receive road.
-    QMetaObject::invokeMethod(
-        this,
-        [this, switchLine] {
-            Prompter::instance().critical(this, ConfigCapture::refusedTitle(),
-                                          ConfigCapture::refusedText(switchLine));
-        },
-        Qt::QueuedConnection);
+    // This runs inside the receive road.
+    boxLater(LaterBox::Critical, ConfigCapture::refusedTitle(),
+             ConfigCapture::refusedText(switchLine));
 }
 
 void MainWindow::finalizeConfigBackup()
@@ -138,7 +146,7 @@ void MainWindow::finalizeConfigBackup()
     // Until the switch began the configuration, what came is no part of one.
     if (!configCaptureProgress.hasBegun() || captured.isEmpty()) {
         statusBar()->clearMessage();
-        warnLater(ConfigCapture::errorTitle(), ConfigCapture::noDataText());
+        boxLater(LaterBox::Warning, ConfigCapture::errorTitle(), ConfigCapture::noDataText());
         return;
     }
     const bool complete =
@@ -151,13 +159,15 @@ void MainWindow::finalizeConfigBackup()
     QString notPrivate;
     if (!ConfigCapture::writeFile(path, content.toUtf8(), nullptr, &notPrivate)) {
         statusBar()->clearMessage();
-        warnLater(ConfigCapture::errorTitle(), ConfigCapture::writeFailedText(path));
+        boxLater(LaterBox::Warning, ConfigCapture::errorTitle(),
+                 ConfigCapture::writeFailedText(path));
         return;
     }
     if (complete) {
         statusBar()->showMessage(ConfigCapture::savedStatus(path, notPrivate), kSavedMessageMs);
     } else {
         statusBar()->clearMessage();
-        warnLater(ConfigCapture::incompleteTitle(), ConfigCapture::incompleteText(path));
+        boxLater(LaterBox::Warning, ConfigCapture::incompleteTitle(),
+                 ConfigCapture::incompleteText(path));
     }
 }

@@ -14,7 +14,6 @@
 #include "console/sessionengine.h"
 #include "console/timelinerunner.h"
 
-#include <QMetaObject>
 #include <QStatusBar>
 
 namespace {
@@ -66,19 +65,13 @@ void MainWindow::reportOemResult()
     const SessionEngine::QueueError error = sessionEngine->queueError();
     if (error.found) {
         statusBar()->showMessage(TimelineRunner::errorStatus(), kDoneMs);
-        warnLater(TimelineRunner::errorTitle(),
-                  TimelineRunner::errorText(error.line, error.reply));
+        boxLater(LaterBox::Warning, TimelineRunner::errorTitle(),
+                 TimelineRunner::errorText(error.line, error.reply));
         return;
     }
     statusBar()->showMessage(OemInfo::completionStatus(), kDoneMs);
     if (!serialManager->isConnected())
         return;
-    // Queued: the completion runs inside the queue's last step.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            Prompter::instance().information(this, OemInfo::completionTitle(),
-                                             OemInfo::completionText());
-        },
-        Qt::QueuedConnection);
+    // The completion runs inside the queue's last step.
+    boxLater(LaterBox::Information, OemInfo::completionTitle(), OemInfo::completionText());
 }

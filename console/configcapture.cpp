@@ -3,6 +3,8 @@
 #include "prompt.h"
 #include "switcherrors.h"
 
+#include "common/textfile.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -175,19 +177,8 @@ bool writeFile(const QString &path, const QByteArray &content, QString *error,
     // The file holds the communities in the clear; an existing file's wider mode is not kept.
     // A file system without permissions (a FAT stick, say) still gets the backup.
     QString privacy = makePrivate(file);
-    // commit() does not notice a failed flush of buffered bytes: check both first.
-    if (file.write(content) != content.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        if (error)
-            *error = reason;
+    if (!TextFile::finish(file, content, error))
         return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
         | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
         | QFileDevice::ExeOther;

@@ -1,6 +1,7 @@
 #include "syslogviewerdialog.h"
 
 #include "common/prompter.h"
+#include "common/textfile.h"
 #include "dialogkit/blockwriter.h"
 #include "dialogkit/commandblock.h"
 #include "dialogkit/dialogkit.h"
@@ -404,13 +405,7 @@ void SyslogViewerDialog::onExportLog()
     const QString text = Syslog::isCsvPath(path)
                              ? Syslog::csvExport(filteredMessages)
                              : Syslog::textExport(filteredMessages, QDateTime::currentDateTime());
-    const QByteArray bytes = text.toUtf8();
-    // The explicit flush matters: commit() closes the file without looking at whether the
-    // buffered bytes reached it, so a full disk would pass for a whole export.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
+    if (!TextFile::finish(file, text.toUtf8())) {
         Prompter::instance().warning(this, QStringLiteral("Export Failed"),
                                      QStringLiteral("Could not write file: %1").arg(path));
         return;

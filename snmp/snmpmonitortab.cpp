@@ -549,10 +549,7 @@ void SnmpMonitorTab::saveSettings()
     // only a community typed into it does, never an emptied field's default.
     if (!communitySetting->isKnown() && communityEdit->text().isEmpty())
         return;
-    // An emptied field stands for the default.
-    QString community = communityEdit->text();
-    if (community.isEmpty())
-        community = communitySetting->defaultValue();
+    const QString community = communityInUse();
     if (communitySetting->isKnown() && community == communitySetting->value())
         return;
     communitySetting->set(community, this, [this](bool stored) {
